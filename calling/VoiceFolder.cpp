@@ -61,6 +61,13 @@ std::optional<QString> refusalOf(const QString &fileName, const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return StationTexts::voiceUnreadable(fileName, file.errorString());
+    // Far beyond what longestSeconds holds in the clips' format: not read at
+    // all, so that a film dropped in the folder does not hold up the start.
+    const AudioFormat required = VoiceFolder::requiredFormat();
+    const qint64 bytesPerSecond = qint64(required.sampleRate) * required.bytesPerFrame();
+    if (file.size() > 4 * VoiceFolder::longestSeconds * bytesPerSecond + 1024 * 1024)
+        return StationTexts::voiceTooLong(fileName, double(file.size()) / bytesPerSecond,
+                                          VoiceFolder::longestSeconds);
     const QByteArray image = file.readAll();
 
     DeclaredFormat declared;
@@ -72,7 +79,6 @@ std::optional<QString> refusalOf(const QString &fileName, const QString &path)
     case Header::Found:
         break;
     }
-    const AudioFormat required = VoiceFolder::requiredFormat();
     if (!declared.pcm || declared.format != required)
         return StationTexts::voiceWrongFormat(fileName, describe(declared.format, declared.pcm),
                                               describe(required, true));

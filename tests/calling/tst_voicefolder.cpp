@@ -22,14 +22,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Writes a half-second tone with sox, as a recording program would, in the
+// Writes a tone (half a second unless told) with sox, as a recording program would, in the
 // format its arguments give ("-r 44100", "-c 2", ...).
-void recordTone(const QString &path, const QStringList &format, int frequency = 440)
+void recordTone(const QString &path, const QStringList &format, int frequency = 440,
+                const QString &seconds = u"0.5"_s)
 {
     QProcess sox;
     sox.start(u"sox"_s,
               QStringList { u"-n"_s } + format
-                  + QStringList { path, u"synth"_s, u"0.5"_s, u"sine"_s, QString::number(frequency) });
+                  + QStringList { path, u"synth"_s, seconds, u"sine"_s, QString::number(frequency) });
     QVERIFY2(sox.waitForFinished(30000) && sox.exitCode() == 0, sox.readAllStandardError().constData());
 }
 
@@ -52,6 +53,8 @@ void makeVoiceFolder(const QString &folder)
     recordTone(folder + u"/FA10.wav"_s,
                { u"-r"_s, u"24000"_s, u"-c"_s, u"1"_s, u"-b"_s, u"32"_s, u"-e"_s, u"floating-point"_s });
     recordTone(folder + u"/FA1000.wav"_s, clipFormat);
+    recordTone(folder + u"/FA11.wav"_s, clipFormat, 440, u"6"_s);
+    recordTone(folder + u"/FA12.wav"_s, clipFormat, 440, u"60"_s);
     // A copy cut off half-way.
     recordTone(folder + u"/TALABIA.wav"_s, clipFormat);
     QFile cut(folder + u"/TALABIA.wav"_s);
@@ -89,6 +92,10 @@ private Q_SLOTS:
         QTest::newRow("wrong sample rate") << u"FA8.wav"_s << u"FA8.wav : enregistré en 44100 Hz, mono"_s;
         QTest::newRow("stereo") << u"FA9.wav"_s << u"FA9.wav : enregistré en 24000 Hz, stéréo"_s;
         QTest::newRow("floating point") << u"FA10.wav"_s << u"32 bits non PCM"_s;
+        QTest::newRow("too long") << u"FA11.wav"_s
+                                  << u"FA11.wav : dure 6.0 s, une annonce en prend au plus 5 s"_s;
+        QTest::newRow("far too long, not read")
+            << u"FA12.wav"_s << u"FA12.wav : dure 60.0 s, une annonce en prend au plus 5 s"_s;
         QTest::newRow("unknown name") << u"FA1000.wav"_s << u"FA1000.wav : aucune annonce ne porte ce nom"_s;
         QTest::newRow("cut off") << u"TALABIA.wav"_s << u"TALABIA.wav : fichier WAVE abîmé ou tronqué"_s;
         QTest::newRow("not a sound file") << u"WA.wav"_s << u"WA.wav : ce n'est pas un fichier WAVE"_s;
@@ -99,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(QString, reason);
         const VoiceFolder voice = VoiceFolder::check(voix());
-        QCOMPARE(voice.refused.size(), 6);
+        QCOMPARE(voice.refused.size(), 8);
         const auto refusal
             = std::find_if(voice.refused.cbegin(), voice.refused.cend(),
                            [&file](const VoiceFolder::Refusal &r) { return r.fileName == file; });
@@ -163,7 +170,7 @@ private Q_SLOTS:
 
         QLabel *notice = window.dxStatusBar1->panel(TVente_au_comptoir_zedivad::soundPanel);
         QVERIFY(notice->isVisible());
-        QVERIFY2(notice->text().startsWith(u"Voix : 6 fichiers refusés : "_s), qPrintable(notice->text()));
+        QVERIFY2(notice->text().startsWith(u"Voix : 8 fichiers refusés : "_s), qPrintable(notice->text()));
         const VoiceFolder voice = VoiceFolder::check(voix());
         for (const VoiceFolder::Refusal &refusal : voice.refused) {
             QVERIFY2(notice->text().contains(refusal.fileName), qPrintable(notice->text()));
