@@ -8,8 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-Announcer::Announcer(QObject *parent)
-    : Announcer(std::make_unique<AlsaSink>(AlsaSink::configuredDevice(QDir::currentPath())), ClipLibrary(),
+Announcer::Announcer(ClipLibrary clips, QObject *parent)
+    : Announcer(std::make_unique<AlsaSink>(AlsaSink::configuredDevice(QDir::currentPath())), std::move(clips),
                 parent)
 {
 }

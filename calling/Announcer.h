@@ -14,9 +14,10 @@ class Announcer : public QObject
     Q_OBJECT
 
 public:
-    /// Plays the built-in clips on the ALSA device named in station.ini of the
-    /// working directory ("default" when it names none).
-    explicit Announcer(QObject *parent = nullptr);
+    /// Plays the clips (the built-in ones unless told otherwise) on the ALSA
+    /// device named in station.ini of the working directory ("default" when it
+    /// names none).
+    explicit Announcer(ClipLibrary clips = ClipLibrary(), QObject *parent = nullptr);
     Announcer(std::unique_ptr<AudioSink> sink, ClipLibrary clips, QObject *parent = nullptr);
     ~Announcer() override;
 

@@ -1,6 +1,7 @@
 #include "calling/ClipLibrary.h"
 
 #include "app/StationError.h"
+#include "calling/VoiceFolder.h"
 
 #include <QFile>
 
@@ -13,8 +14,26 @@ ClipLibrary::ClipLibrary(QString folder)
         m_folder += u'/';
 }
 
+ClipLibrary ClipLibrary::withRecordings(const VoiceFolder &voice) const
+{
+    ClipLibrary library = *this;
+    library.m_recordings.insert(voice.recordings);
+    return library;
+}
+
+QString ClipLibrary::source(const QString &name) const
+{
+    return m_recordings.value(name, m_folder + name + u".wav"_s);
+}
+
 QByteArray ClipLibrary::image(const QString &name) const
 {
+    // A recording removed after start-up leaves the built-in clip to play.
+    if (const auto recording = m_recordings.constFind(name); recording != m_recordings.constEnd()) {
+        QFile file(*recording);
+        if (file.open(QIODevice::ReadOnly))
+            return file.readAll();
+    }
     QFile file(m_folder + name + u".wav"_s);
     if (!file.open(QIODevice::ReadOnly))
         throw StationError(u"Resource %1 not found"_s.arg(name));

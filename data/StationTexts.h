@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 /// Every text that the station shows a person (error messages, captions,
 /// notices), in French, in one place, so that another language can be added
@@ -10,5 +11,73 @@
 ///
 /// Each text is a function; a text with values takes them as arguments.
 namespace StationTexts {
+
+// Voice
+/// The status bar's notice at start-up when recordings of the Voix folder were
+/// refused, and the first line of its tool tip (the reasons follow).
+inline QString voiceFilesRefused(const QStringList &files)
+{
+    return files.size() == 1 ? QStringLiteral("Voix : %1 refusé").arg(files.first())
+                             : QStringLiteral("Voix : %1 fichiers refusés : %2")
+                                   .arg(files.size())
+                                   .arg(files.join(QStringLiteral(", ")));
+}
+inline QString voiceBuiltInInstead()
+{
+    return QStringLiteral("La voix d'origine les remplace :");
+}
+/// Reasons for refusing a recording, each naming its file.
+inline QString voiceUnknownName(const QString &file)
+{
+    return QStringLiteral("%1 : aucune annonce ne porte ce nom (TALABIA, FA0 à FA100, FA200 à FA900, WA, "
+                          "WAJBA, suivi de .wav)")
+        .arg(file);
+}
+inline QString voiceDuplicate(const QString &file, const QString &kept)
+{
+    return QStringLiteral("%1 : la même annonce que %2, seul %2 est pris").arg(file, kept);
+}
+inline QString voiceUnreadable(const QString &file, const QString &why)
+{
+    return QStringLiteral("%1 : ne peut pas être lu (%2)").arg(file, why);
+}
+inline QString voiceNotWave(const QString &file)
+{
+    return QStringLiteral("%1 : ce n'est pas un fichier WAVE").arg(file);
+}
+inline QString voiceDamaged(const QString &file)
+{
+    return QStringLiteral("%1 : fichier WAVE abîmé ou tronqué").arg(file);
+}
+inline QString voiceWrongFormat(const QString &file, const QString &has, const QString &needed)
+{
+    return QStringLiteral("%1 : enregistré en %2, il faut %3").arg(file, has, needed);
+}
+inline QString voiceNoSound(const QString &file)
+{
+    return QStringLiteral("%1 : ne contient aucun son").arg(file);
+}
+inline QString voiceTooLong(const QString &file, double seconds, double most)
+{
+    return QStringLiteral("%1 : dure %2 s, une annonce en prend au plus %3 s")
+        .arg(file, QString::number(seconds, 'f', 1), QString::number(most, 'f', 0));
+}
+/// A recording's format, for the reasons above: "44100 Hz, stéréo, 16 bits PCM".
+inline QString voiceFormat(int sampleRate, int channels, int bitsPerSample, bool pcm)
+{
+    const QString layout = channels == 1 ? QStringLiteral("mono")
+        : channels == 2                  ? QStringLiteral("stéréo")
+                                         : QStringLiteral("%1 canaux").arg(channels);
+    return QStringLiteral("%1 Hz, %2, %3 bits %4")
+        .arg(sampleRate)
+        .arg(layout)
+        .arg(bitsPerSample)
+        .arg(pcm ? QStringLiteral("PCM") : QStringLiteral("non PCM (compressé ou en virgule flottante)"));
+}
+/// kitchen-tool clips: where a clip comes from when no recording replaces it.
+inline QString voiceBuiltIn()
+{
+    return QStringLiteral("voix d'origine");
+}
 
 } // namespace StationTexts

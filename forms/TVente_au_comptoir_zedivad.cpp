@@ -9,11 +9,13 @@
 #include "app/StationLanguage.h"
 #include "app/Translator.h"
 #include "calling/Announcer.h"
+#include "calling/VoiceFolder.h"
 #include "data/ConnectionKeeper.h"
 #include "data/ConnectionSettings.h"
 #include "data/DbError.h"
 #include "data/OptionStore.h"
 #include "data/QueryDataSource.h"
+#include "data/StationTexts.h"
 #include "forms/DateEdit.h"
 #include "forms/ErrorBox.h"
 #include "forms/GridView.h"
@@ -162,8 +164,21 @@ TVente_au_comptoir_zedivad::TVente_au_comptoir_zedivad(QWidget *parent)
     Timer2->setInterval(50);
     connect(Timer2, &QTimer::timeout, this, &TVente_au_comptoir_zedivad::Timer2Timer);
 
-    m_announcer = std::make_unique<Announcer>();
+    // The restaurant's own recordings in Voix/ replace the built-in clips of the
+    // same names; the refused ones are said in the status bar, with each reason
+    // in its tool tip, and the station starts as it is: the built-in voice
+    // calls those numbers, and a box at start-up would stand in the way of the
+    // first orders at every start until someone fixes the folder.
+    const VoiceFolder voice = VoiceFolder::check(VoiceFolder::inWorkingDirectory());
+    m_announcer = std::make_unique<Announcer>(ClipLibrary().withRecordings(voice));
     connectAnnouncer();
+    if (!voice.refused.isEmpty()) {
+        QStringList reasons { StationTexts::voiceBuiltInInstead() };
+        for (const VoiceFolder::Refusal &refusal : voice.refused)
+            reasons << refusal.reason;
+        dxStatusBar1->setPanelText(soundPanel, StationTexts::voiceFilesRefused(voice.refusedFiles()));
+        dxStatusBar1->panel(soundPanel)->setToolTip(reasons.join(u'\n'));
+    }
     m_tickets = std::make_unique<TicketPrinting>(&Tickt);
     connectValidatedPanel();
 
@@ -508,7 +523,8 @@ void TVente_au_comptoir_zedivad::Timer1Timer()
 
 void TVente_au_comptoir_zedivad::cxButton87Click()
 {
-    if (const auto state = m_language->cxButton87Click(cxButton87->text(), LanguageFile::inWorkingDirectory())) {
+    if (const auto state
+        = m_language->cxButton87Click(cxButton87->text(), LanguageFile::inWorkingDirectory())) {
         cxButton87->setText(state->caption);
         cxButton87->setTextColor(state->colour);
     }
@@ -516,7 +532,8 @@ void TVente_au_comptoir_zedivad::cxButton87Click()
 
 void TVente_au_comptoir_zedivad::cxCheckBox12PropertiesChange()
 {
-    OptionStore(OPTION_LOCALS_UTILISATEUR).cxCheckBox12PropertiesChange(cxCheckBox12->isChecked(), Label12->text());
+    OptionStore(OPTION_LOCALS_UTILISATEUR)
+        .cxCheckBox12PropertiesChange(cxCheckBox12->isChecked(), Label12->text());
 }
 
 void TVente_au_comptoir_zedivad::categor()
@@ -703,7 +720,8 @@ void TVente_au_comptoir_zedivad::ArticlesClick(const PendingTile &Sender)
     // Known unreachable (the failed tick has closed the query, too): one
     // clear error, nothing stored, shown or called.
     if (!databaseReachable())
-        throw StationError(QStringLiteral("La base de données est injoignable : la commande n'a pas été validée."));
+        throw StationError(
+            QStringLiteral("La base de données est injoignable : la commande n'a pas été validée."));
     if (!Liste_article.isOpen() || Liste_article.isEmpty())
         return;
 

@@ -98,7 +98,8 @@ private Q_SLOTS:
         QVERIFY2(lines.first().startsWith(u"TALABIA\t"_s) && lines.first().endsWith(u" s"_s),
                  qPrintable(lines.first()));
 
-        // A folder of replacements with one clip missing and one damaged.
+        // A folder of recordings with every clip but FA7, and WA damaged: the
+        // others are taken, WA is refused, FA7 and WA stay built in.
         QTemporaryDir folder;
         for (const QString &name : ClipLibrary::names()) {
             if (name != u"FA7")
@@ -111,9 +112,16 @@ private Q_SLOTS:
         damaged.close();
         const Run check = kitchenTool({ u"clips"_s, u"--folder"_s, folder.path() });
         QCOMPARE(check.status, 1);
-        QVERIFY2(check.err.contains(u"Resource FA7 not found"_s), qPrintable(check.err));
-        QVERIFY2(check.err.contains(u"WA cannot be played"_s), qPrintable(check.err));
-        QCOMPARE(check.out.split(u'\n', Qt::SkipEmptyParts).size(), ClipLibrary::names().size() - 2);
+        QCOMPARE(check.err, u"WA.wav : ce n'est pas un fichier WAVE\n"_s);
+        const QStringList checked = check.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(checked.size(), ClipLibrary::names().size());
+        QVERIFY2(checked.filter(u"FA7\t"_s).value(0).endsWith(u"\tvoix d'origine"_s), qPrintable(check.out));
+        QVERIFY2(checked.filter(u"WA\t"_s).value(0).endsWith(u"\tvoix d'origine"_s), qPrintable(check.out));
+        QVERIFY2(checked.filter(u"FA8\t"_s).value(0).endsWith(u"\tFA8.wav"_s), qPrintable(check.out));
+
+        const Run notFolder = kitchenTool({ u"clips"_s, u"--folder"_s, folder.filePath(u"none"_s) });
+        QCOMPARE(notFolder.status, 1);
+        QVERIFY2(notFolder.err.contains(u"is not a folder"_s), qPrintable(notFolder.err));
     }
 };
 

@@ -1,13 +1,17 @@
 // kitchen-tool announce N [--plan] [--wav FILE]: calls an order number out on
 // the station's sound device, prints its clips, or writes it as one WAVE file.
+// The voice is the station's: the recordings of Voix/ in the working directory
+// in place of the built-in clips, the refused ones said on standard error.
 
 #include "ToolCommand.h"
 #include "app/StationError.h"
 #include "calling/AnnouncementPlan.h"
 #include "calling/Announcer.h"
+#include "calling/VoiceFolder.h"
 #include "calling/WavFileSink.h"
 
 #include <QTextStream>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -44,12 +48,20 @@ int announce(const QStringList &arguments, QTextStream &out)
         for (const QString &clip : clips)
             out << clip << '\n';
     }
+    ClipLibrary voice;
+    if (!wavFile.isEmpty() || !printPlan) {
+        const VoiceFolder folder = VoiceFolder::check(VoiceFolder::inWorkingDirectory());
+        QTextStream err(stderr);
+        for (const VoiceFolder::Refusal &refusal : folder.refused)
+            err << refusal.reason << '\n';
+        voice = voice.withRecordings(folder);
+    }
     if (!wavFile.isEmpty()) {
-        Announcer announcer(std::make_unique<WavFileSink>(wavFile), ClipLibrary());
+        Announcer announcer(std::make_unique<WavFileSink>(wavFile), voice);
         announcer.play(clips);
     }
     if (!printPlan && wavFile.isEmpty()) {
-        Announcer announcer;
+        Announcer announcer(voice);
         QString unavailable;
         QObject::connect(&announcer, &Announcer::soundUnavailable, &announcer,
                          [&unavailable](const QString &reason) { unavailable = reason; });

@@ -1,13 +1,17 @@
-// kitchen-tool clips [--folder DIR]: lists every voice clip with its duration,
-// from the program or from a folder of recordings meant to replace them.
+// kitchen-tool clips [--folder DIR]: lists every voice clip with its duration:
+// the built-in ones, or what the station would play with DIR as its Voix/
+// folder of recordings (each recording accepted, the built-in clip for the
+// rest) and, on standard error, each file it would refuse and why.
 
 #include "ToolCommand.h"
 #include "app/StationError.h"
 #include "calling/ClipLibrary.h"
+#include "calling/VoiceFolder.h"
+#include "data/StationTexts.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -16,27 +20,35 @@ namespace {
 int clips(const QStringList &arguments, QTextStream &out)
 {
     ClipLibrary library;
+    bool folderGiven = false;
     if (arguments.size() == 2 && arguments.first() == u"--folder")
-        library = ClipLibrary(arguments.at(1));
+        folderGiven = true;
     else if (!arguments.isEmpty())
         throw StationError(u"clips: unexpected argument %1 (clips [--folder DIR])"_s.arg(arguments.first()));
 
-    // Every clip is checked and listed; what is wrong goes to standard error, and
-    // the status says whether the set can be played as it is.
     QTextStream err(stderr);
-    std::optional<AudioFormat> setFormat;
     int problems = 0;
+    if (folderGiven) {
+        if (!QFileInfo(arguments.at(1)).isDir())
+            throw StationError(u"clips: %1 is not a folder"_s.arg(arguments.at(1)));
+        const VoiceFolder voice = VoiceFolder::check(arguments.at(1));
+        for (const VoiceFolder::Refusal &refusal : voice.refused)
+            err << refusal.reason << '\n';
+        problems += int(voice.refused.size());
+        library = library.withRecordings(voice);
+    }
+
+    // Every clip is read as the station reads it; one that cannot be goes to
+    // standard error, and the status says whether everything can be used.
     for (const QString &name : ClipLibrary::names()) {
         try {
             const WaveClip clip = library.clip(name);
-            out << name << '\t' << QString::number(clip.seconds(), 'f', 3) << " s\n";
-            if (!setFormat)
-                setFormat = clip.format;
-            if (clip.format != *setFormat) {
-                err << name << ": " << clip.format.description() << ", the clips before it are "
-                    << setFormat->description() << '\n';
-                ++problems;
-            }
+            out << name << '\t' << QString::number(clip.seconds(), 'f', 3) << " s";
+            if (folderGiven)
+                out << '\t'
+                    << (library.isRecorded(name) ? QFileInfo(library.source(name)).fileName()
+                                                 : StationTexts::voiceBuiltIn());
+            out << '\n';
         } catch (const StationError &error) {
             err << error.message() << '\n';
             ++problems;
