@@ -11,4 +11,11 @@
 /// Each text is a function; a text with values takes them as arguments.
 namespace StationTexts {
 
+// Label designer: opening and zoom
+/// The designer's zoom that shows the whole page as large as the canvas allows.
+inline QString designerWholePage()
+{
+    return QStringLiteral("Page entière");
+}
+
 } // namespace StationTexts
