@@ -181,6 +181,11 @@ TVente_au_comptoir_zedivad::TVente_au_comptoir_zedivad(QWidget *parent)
     }
     m_tickets = std::make_unique<TicketPrinting>(&Tickt);
     connectValidatedPanel();
+    // A damaged layout file is shown in the box, and the designer stays closed.
+    connect(cxButton8, &QAbstractButton::clicked, this,
+            [this] { ErrorBox::guard([this] { cxButton8Click(); }, this); });
+    connect(ModifierleTicket1, &QAction::triggered, this,
+            [this] { ErrorBox::guard([this] { ModifierleTicket1Click(); }, this); });
 
     resize(designWidth + 2 * BorderWidth, designHeight + 2 * BorderWidth);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -701,6 +706,17 @@ void TVente_au_comptoir_zedivad::imprimerTicket(const DbValue &numVente, const D
                                                 const DbValue &taille)
 {
     m_tickets->imprimerTicket(Tickt, numVente, cleArt, taille, cxDateEdit2->date());
+}
+
+void TVente_au_comptoir_zedivad::cxButton8Click()
+{
+    // Repar ends with the separator.
+    m_tickets->modifierTicket(Repar + TicketReport::layoutFileName(), this);
+}
+
+void TVente_au_comptoir_zedivad::ModifierleTicket1Click()
+{
+    m_tickets->modifierTicket(TicketReport::layoutFileName(), this);
 }
 
 void TVente_au_comptoir_zedivad::ArticlesClick(const PendingTile &Sender)
