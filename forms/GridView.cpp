@@ -1,5 +1,6 @@
 #include "forms/GridView.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
@@ -83,6 +84,8 @@ private:
 
 class GridView::Delegate : public QStyledItemDelegate
 {
+    static constexpr int textMargin = 2;
+
 public:
     explicit Delegate(GridView *view)
         : QStyledItemDelegate(view)
@@ -109,6 +112,32 @@ protected:
             option->palette.setColor(QPalette::HighlightedText, m_view->m_selectedText);
             option->palette.setColor(QPalette::Highlight, m_view->m_selectedBackground);
         }
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // The style draws the cell without its text; the text goes in with
+        // margins of 2 pixels, not the style's wider ones: in a narrow column
+        // a two-digit number still reads whole.
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget *widget = cell.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+        const QRect area = cell.rect.adjusted(textMargin, 0, -textMargin, 0);
+        if (text.isEmpty() || area.width() <= 0)
+            return;
+        painter->save();
+        painter->setFont(cell.font);
+        const bool selected = cell.state & QStyle::State_Selected;
+        painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setClipRect(cell.rect);
+        painter->drawText(area, int(cell.displayAlignment),
+                          QFontMetrics(cell.font).elidedText(text, Qt::ElideRight, area.width()));
+        painter->restore();
     }
 
 private:
