@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +59,25 @@ void StartupPiecesTest::localAddress()
     const QString address = LocalIPAddress();
     if (!address.isEmpty())
         QCOMPARE(QHostAddress(address).protocol(), QAbstractSocket::IPv4Protocol);
+
+    // This host as the network sees it: where a card is up with an IPv4
+    // address, the address is one of the cards', never the loopback (the
+    // resolver says 127.0.0.1, or 127.0.1.1 on a stock Debian).
+    QStringList cards;
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        if (!interface.flags().testFlag(QNetworkInterface::IsUp)
+            || interface.flags().testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback())
+                cards << entry.ip().toString();
+        }
+    }
+    if (cards.isEmpty())
+        QSKIP("no network card with an IPv4 address is up on this host");
+    QVERIFY2(cards.contains(address), qPrintable(address + u" not among "_s + cards.join(u", "_s)));
+    QVERIFY(!QHostAddress(address).isLoopback());
 }
 
 void StartupPiecesTest::addressAsTheNetworkSeesIt_data()
