@@ -16,6 +16,7 @@
 #include "data/OptionStore.h"
 #include "data/QueryDataSource.h"
 #include "data/StationTexts.h"
+#include "forms/BusyCursor.h"
 #include "forms/DateEdit.h"
 #include "forms/ErrorBox.h"
 #include "forms/GridView.h"
@@ -537,6 +538,7 @@ void TVente_au_comptoir_zedivad::cxButton87Click()
 
 void TVente_au_comptoir_zedivad::cxCheckBox12PropertiesChange()
 {
+    const BusyCursor busy; // the option's row may be held by another station
     OptionStore(OPTION_LOCALS_UTILISATEUR)
         .cxCheckBox12PropertiesChange(cxCheckBox12->isChecked(), Label12->text());
 }
@@ -629,7 +631,14 @@ void TVente_au_comptoir_zedivad::bringToFront()
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
-    activateWindow();
+    // A modal dialog open over the window (the login) stays above it and keeps the input.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != this && modal->isVisible()) {
+        modal->raise();
+        modal->activateWindow();
+    } else {
+        activateWindow();
+    }
 }
 
 void TVente_au_comptoir_zedivad::connectValidatedPanel()
@@ -656,8 +665,11 @@ void TVente_au_comptoir_zedivad::connectValidatedPanel()
         [this] { cxDateEdit2PropertiesEditValueChanged(); }, [this] { cxDateEdit2PropertiesCloseUp(); });
 
     // The article box follows the current validated line.
-    connect(dListe_Commande, &QueryDataSource::currentChanged, this,
-            [this] { cxDBTextEdit1->setText(dListe_Commande->currentText(QStringLiteral("ARTICLE"))); });
+    connect(dListe_Commande, &QueryDataSource::currentChanged, this, [this] {
+        cxDBTextEdit1->setText(dListe_Commande->currentText(QStringLiteral("ARTICLE")));
+        // a long article shows its beginning, not its end
+        cxDBTextEdit1->setCursorPosition(0);
+    });
 }
 
 TFAfficher_Numero *TVente_au_comptoir_zedivad::createCustomerDisplay()
@@ -680,10 +692,14 @@ void TVente_au_comptoir_zedivad::setAnnouncer(std::unique_ptr<Announcer> announc
 void TVente_au_comptoir_zedivad::connectAnnouncer()
 {
     // Without a sound device the numbers are only shown: the status bar says
-    // so for the rest of the run, the reason in its tool tip.
+    // so, the reason in its tool tip, until an announcement is heard again.
     connect(m_announcer.get(), &Announcer::soundUnavailable, this, [this](const QString &reason) {
         dxStatusBar1->setPanelText(soundPanel, QStringLiteral("Sans son : les numéros ne sont pas annoncés"));
         dxStatusBar1->panel(soundPanel)->setToolTip(reason);
+    });
+    connect(m_announcer.get(), &Announcer::soundAvailable, this, [this] {
+        dxStatusBar1->setPanelText(soundPanel, QString());
+        dxStatusBar1->panel(soundPanel)->setToolTip(QString());
     });
 }
 
@@ -746,7 +762,10 @@ void TVente_au_comptoir_zedivad::ArticlesClick(const PendingTile &Sender)
     Update_commande.setParam(2, tile.key);
     Update_commande.setParam(3, tile.sizeValue());
     Update_commande.setParam(4, workingDate);
-    Update_commande.execute();
+    {
+        const BusyCursor busy; // the row may be held by another program
+        Update_commande.execute();
+    }
 
     // The latest time of day is the query's last row: the line just validated,
     // which the grid shows on top.
@@ -809,7 +828,10 @@ void TVente_au_comptoir_zedivad::cxButton2Click()
     Update_commande1.setParam(1, Liste_Commande.field(QStringLiteral("CLE_ART")));
     // order numbers start again every day: the working date's line only
     Update_commande1.setParam(2, cxDateEdit2->date());
-    Update_commande1.execute();
+    {
+        const BusyCursor busy; // the row may be held by another program
+        Update_commande1.execute();
+    }
     dListe_Commande->open(QueryDataSource::Current::Top);
     categor();
 }
