@@ -177,8 +177,10 @@ TVente_au_comptoir_zedivad::TVente_au_comptoir_zedivad(QWidget *parent)
         QStringList reasons { StationTexts::voiceBuiltInInstead() };
         for (const VoiceFolder::Refusal &refusal : voice.refused)
             reasons << refusal.reason;
-        dxStatusBar1->setPanelText(soundPanel, StationTexts::voiceFilesRefused(voice.refusedFiles()));
-        dxStatusBar1->panel(soundPanel)->setToolTip(reasons.join(u'\n'));
+        m_voiceNotice = StationTexts::voiceFilesRefused(voice.refusedFiles());
+        m_voiceNoticeDetail = reasons.join(u'\n');
+        dxStatusBar1->setPanelText(soundPanel, m_voiceNotice);
+        dxStatusBar1->panel(soundPanel)->setToolTip(m_voiceNoticeDetail);
     }
     m_tickets = std::make_unique<TicketPrinting>(&Tickt);
     connectValidatedPanel();
@@ -697,9 +699,11 @@ void TVente_au_comptoir_zedivad::connectAnnouncer()
         dxStatusBar1->setPanelText(soundPanel, QStringLiteral("Sans son : les numéros ne sont pas annoncés"));
         dxStatusBar1->panel(soundPanel)->setToolTip(reason);
     });
+    // The panel goes back to what it said before the outage: the refused
+    // recordings of Voix/, if any, stay in view for the owner.
     connect(m_announcer.get(), &Announcer::soundAvailable, this, [this] {
-        dxStatusBar1->setPanelText(soundPanel, QString());
-        dxStatusBar1->panel(soundPanel)->setToolTip(QString());
+        dxStatusBar1->setPanelText(soundPanel, m_voiceNotice);
+        dxStatusBar1->panel(soundPanel)->setToolTip(m_voiceNoticeDetail);
     });
 }
 

@@ -290,6 +290,9 @@ private:
     std::unique_ptr<TicketPrinting> m_tickets;
     DateReloadGuard m_dateReload;
     std::function<QDate()> m_today = &QDate::currentDate;
+    // The status bar's notice of refused recordings (Voix/) and its reasons.
+    QString m_voiceNotice;
+    QString m_voiceNoticeDetail;
     QLabel *m_boardError = nullptr;
     // Destroyed before the connection it brings back (declared after m_data).
     std::unique_ptr<ConnectionKeeper> m_keeper;
