@@ -16,13 +16,35 @@ QStringList fontFiles()
     };
 }
 
+namespace {
+
+/// The file of that relative name under base; a file whose name differs only
+/// in case stands in when the exact name is missing (a font copied from a
+/// Windows PC may come as "calibrib.ttf" or "CALIBRIB.TTF").
+QString findFile(const QDir &base, const QString &relative)
+{
+    const QString exact = base.filePath(relative);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QFileInfo wanted(exact);
+    const QDir folder = wanted.dir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        if (name.compare(wanted.fileName(), Qt::CaseInsensitive) == 0)
+            return folder.filePath(name);
+    }
+    return {};
+}
+
+} // namespace
+
 QStringList registerFontFiles(const QString &directory)
 {
     QStringList families;
     const QDir base(directory);
     for (const QString &file : fontFiles()) {
-        const QString path = base.filePath(file);
-        if (!QFileInfo::exists(path))
+        const QString path = findFile(base, file);
+        if (path.isEmpty())
             continue;
         const int id = QFontDatabase::addApplicationFont(path);
         if (id < 0)

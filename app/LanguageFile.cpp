@@ -18,7 +18,15 @@ LanguageFile::LanguageFile(QString directory, QString codepage)
 LanguageFile LanguageFile::inWorkingDirectory()
 {
     const QString directory = QDir::currentPath();
-    return LanguageFile(directory, ConnectionSettings::fromWorkingDirectory(directory, QString()).codepage);
+    QString codepage = ConnectionSettings().codepage;
+    try {
+        codepage = ConnectionSettings::fromWorkingDirectory(directory, QString()).codepage;
+    } catch (const StationError &) {
+        // A station.ini that the connection cannot use is reported when it
+        // connects; the letter of the language file reads the same in every
+        // code page the station knows, so the language is kept.
+    }
+    return LanguageFile(directory, codepage);
 }
 
 QString LanguageFile::path() const

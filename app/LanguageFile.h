@@ -20,8 +20,9 @@ public:
     static QString defaultName() { return QStringLiteral("langue.txt"); }
 
     /// The language file of the process's working directory, in the code page
-    /// that station.ini there names (windows-1256 without one). Throws
-    /// StationError for an unknown code page or an unreadable station.ini.
+    /// that station.ini there names (windows-1256 without one, or where the
+    /// file is unreadable or names a code page that the system does not know:
+    /// the connection reports those).
     static LanguageFile inWorkingDirectory();
 
     /// The path of the file in the directory: the existing one (the exact

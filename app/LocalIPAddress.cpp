@@ -1,5 +1,6 @@
 #include "app/LocalIPAddress.h"
 
+#include <QNetworkInterface>
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -8,10 +9,51 @@
 
 QString LocalIPAddress()
 {
+    const QString chosen = hostIPv4Address(hostInterfaces());
+    if (!chosen.isEmpty())
+        return chosen;
+    // No interface to ask (a system that does not list them): what the
+    // resolver says of the host's own name.
     char name[64] = {};
     if (gethostname(name, sizeof name - 1) != 0)
         return {};
     return lastIPv4AddressOf(QString::fromLocal8Bit(name));
+}
+
+QString hostIPv4Address(const QList<HostInterface> &interfaces)
+{
+    QString loopback;
+    for (const HostInterface &interface : interfaces) {
+        if (!interface.up)
+            continue;
+        for (const QHostAddress &address : interface.addresses) {
+            if (address.protocol() != QAbstractSocket::IPv4Protocol)
+                continue;
+            // A loopback-range address on another interface is no more seen by the network.
+            if (interface.loopback || address.isLoopback()) {
+                if (loopback.isEmpty())
+                    loopback = address.toString();
+                continue;
+            }
+            return address.toString();
+        }
+    }
+    return loopback;
+}
+
+QList<HostInterface> hostInterfaces()
+{
+    QList<HostInterface> result;
+    const QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : all) {
+        HostInterface entry;
+        entry.up = interface.flags().testFlag(QNetworkInterface::IsUp);
+        entry.loopback = interface.flags().testFlag(QNetworkInterface::IsLoopBack);
+        for (const QNetworkAddressEntry &address : interface.addressEntries())
+            entry.addresses.append(address.ip());
+        result.append(entry);
+    }
+    return result;
 }
 
 QString lastIPv4AddressOf(const QString &hostName)

@@ -2,10 +2,12 @@
 
 #include "app/SplashScreenBitmap.h"
 
+#include <QBitmap>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
@@ -45,6 +47,25 @@ protected:
 private:
     QImage m_bitmap;
 };
+
+/// The pixels whose alpha is not 0.
+QRegion opaqueRegion(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage shape(argb.size(), QImage::Format_MonoLSB);
+    shape.setColorCount(2);
+    shape.setColor(0, qRgb(255, 255, 255)); // outside
+    shape.setColor(1, qRgb(0, 0, 0)); // inside: a bitmap's set pixels make the region
+    shape.fill(0);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 0)
+                shape.setPixel(x, y, 1);
+        }
+    }
+    return QRegion(QBitmap::fromImage(shape));
+}
 
 } // namespace
 
@@ -105,6 +126,10 @@ void TSplash::ApplyLayeredImage()
     QImage bitmap;
     PremultiplyBitmap(bitmap, FImage);
     static_cast<SplashWindow *>(SplashForm.get())->setBitmap(bitmap);
+    // Fully transparent pixels are no part of the window: without a
+    // compositing window manager the system would show them black. With one
+    // the shape changes nothing, since those pixels are invisible anyway.
+    SplashForm->setMask(opaqueRegion(FImage));
 }
 
 QImage TSplash::logo()

@@ -18,8 +18,9 @@ int main(int argc, char *argv[])
             QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kitchen-station"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Station cuisine"));
+    // The name that the message boxes carry. Not a display name: Qt would add
+    // that to every window's caption ("Liste Commande  " must stand alone).
+    QApplication::setApplicationName(QStringLiteral("Station cuisine"));
     // Where a Windows family that the windows name is missing, a free one stands in.
     Fonts::substituteMissingFamilies();
 

@@ -59,6 +59,11 @@ void Announcer::play(const QStringList &clipNames)
             m_sink->abort();
         throw;
     }
-    if (streaming)
-        m_sink->close();
+    if (!streaming)
+        return;
+    m_sink->close();
+    if (m_unavailableReported) {
+        m_unavailableReported = false;
+        Q_EMIT soundAvailable();
+    }
 }

@@ -35,9 +35,12 @@ public:
     const ClipLibrary &clips() const { return m_clips; }
 
 Q_SIGNALS:
-    /// Emitted the first time no sound device could be opened, with the reason;
-    /// that and every later announcement without a device are skipped silently.
+    /// Emitted when no sound device could be opened, with the reason, once
+    /// until the device is back; every announcement without a device is skipped.
     void soundUnavailable(const QString &reason);
+    /// Emitted when an announcement has been played after soundUnavailable():
+    /// the device is back. A later failure is reported again.
+    void soundAvailable();
 
 private:
     std::unique_ptr<AudioSink> m_sink;

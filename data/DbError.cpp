@@ -2,11 +2,12 @@
 
 #include <ibase.h>
 
-DbError::DbError(QString message, long sqlCode, qint64 gdsCode, bool connectionLost)
+DbError::DbError(QString message, long sqlCode, qint64 gdsCode, bool connectionLost, bool stringTruncation)
     : StationError(std::move(message))
     , m_sqlCode(sqlCode)
     , m_gdsCode(gdsCode)
     , m_connectionLost(connectionLost || isConnectionLostCode(gdsCode))
+    , m_stringTruncation(stringTruncation || gdsCode == isc_string_truncation)
 {
 }
 

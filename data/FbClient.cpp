@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QMutex>
-
 #include <dlfcn.h>
 #include <memory>
 
@@ -80,15 +79,18 @@ DbError FbClient::error(const ISC_STATUS *status, const QString &context) const
     // The first code names the error; a network error can also come second,
     // after a generic one, so the whole vector decides whether the attachment is gone.
     bool lost = false;
+    bool truncation = false;
     const ISC_STATUS *end = status + ISC_STATUS_LENGTH - 1;
     for (const ISC_STATUS *item = status; item < end && *item != isc_arg_end;) {
         const ISC_STATUS kind = item[0];
         if (kind == isc_arg_gds && DbError::isConnectionLostCode(item[1]))
             lost = true;
+        if (kind == isc_arg_gds && item[1] == isc_string_truncation)
+            truncation = true;
         if (kind == isc_arg_cstring)
             item += 3;
         else
             item += 2;
     }
-    return DbError(message, long(sqlcode(status)), qint64(status[1]), lost);
+    return DbError(message, long(sqlcode(status)), qint64(status[1]), lost, truncation);
 }

@@ -34,6 +34,14 @@ struct PendingTile
 
     bool operator==(const PendingTile &other) const = default;
 
+    /// Whether both tiles stand for the same line: the values a touch acts on
+    /// and the tile shows (number, quantity, article, key, size), not its colour.
+    bool sameLine(const PendingTile &other) const
+    {
+        return number == other.number && quantity == other.quantity && article == other.article
+            && key == other.key && size == other.size && sizeIsNull == other.sizeIsNull;
+    }
+
     /// The size as the validation and label statements take it: NULL when
     /// the line's size was NULL, the size text otherwise.
     DbValue sizeValue() const { return sizeIsNull ? DbValue() : DbValue(size); }

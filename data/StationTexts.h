@@ -80,4 +80,11 @@ inline QString voiceBuiltIn()
     return QStringLiteral("voix d'origine");
 }
 
+// Label designer: opening and zoom
+/// The designer's zoom that shows the whole page as large as the canvas allows.
+inline QString designerWholePage()
+{
+    return QStringLiteral("Page entière");
+}
+
 } // namespace StationTexts

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -83,6 +84,9 @@ bool DateEdit::isPopupVisible() const
 
 void DateEdit::showPopup()
 {
+    // Month and day names in the language chosen since the editor was made
+    // (the language is restored after the windows are built).
+    m_calendar->setLocale(QLocale());
     m_calendar->setSelectedDate(m_date.isValid() ? m_date : QDate::currentDate());
     m_popup->adjustSize();
     QPoint at = mapToGlobal(QPoint(0, height()));

@@ -1,5 +1,7 @@
 #include "forms/GridView.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -82,6 +84,8 @@ private:
 
 class GridView::Delegate : public QStyledItemDelegate
 {
+    static constexpr int textMargin = 2;
+
 public:
     explicit Delegate(GridView *view)
         : QStyledItemDelegate(view)
@@ -108,6 +112,32 @@ protected:
             option->palette.setColor(QPalette::HighlightedText, m_view->m_selectedText);
             option->palette.setColor(QPalette::Highlight, m_view->m_selectedBackground);
         }
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // The style draws the cell without its text; the text goes in with
+        // margins of 2 pixels, not the style's wider ones: in a narrow column
+        // a two-digit number still reads whole.
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget *widget = cell.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+        const QRect area = cell.rect.adjusted(textMargin, 0, -textMargin, 0);
+        if (text.isEmpty() || area.width() <= 0)
+            return;
+        painter->save();
+        painter->setFont(cell.font);
+        const bool selected = cell.state & QStyle::State_Selected;
+        painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setClipRect(cell.rect);
+        painter->drawText(area, int(cell.displayAlignment),
+                          QFontMetrics(cell.font).elidedText(text, Qt::ElideRight, area.width()));
+        painter->restore();
     }
 
 private:
@@ -140,6 +170,8 @@ GridView::GridView(QWidget *parent)
     header->setSectionsClickable(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setHighlightSections(false);
+    // the view gives each column its share, however narrow
+    header->setMinimumSectionSize(1);
 
     // The row indicator: a narrow strip without numbers at the left of each row.
     QHeaderView *indicator = verticalHeader();
@@ -240,24 +272,37 @@ void GridView::fitColumns()
 {
     if (!model())
         return;
+    // The visible columns share the viewport's width in proportion to their
+    // widths, wider or narrower: nothing stands beyond the right edge, so a
+    // text that does not fit ends in an ellipsis instead of being cut, also
+    // when the vertical scroll bar takes its part of the width.
     int total = 0;
     for (int i = 0; i < m_columns.size() && i < model()->columnCount(); ++i) {
         if (m_columns.at(i).visible)
             total += m_columns.at(i).width;
     }
-    const int available = viewport()->width();
-    int given = 0;
-    int last = -1;
+    if (total <= 0)
+        return;
+    const qint64 available = viewport()->width();
+    qint64 before = 0;
+    int left = 0;
     for (int i = 0; i < m_columns.size() && i < model()->columnCount(); ++i) {
         if (!m_columns.at(i).visible)
             continue;
-        const int width = m_columns.at(i).width;
-        // Wider columns share out the spare width; none goes below its own width.
-        const int fitted = total > 0 && available > total ? width * available / total : width;
-        setColumnWidth(i, fitted);
-        given += fitted;
-        last = i;
+        before += m_columns.at(i).width;
+        // Each column ends where its share of the total ends: the rounding
+        // never adds up, and the last column ends at the right edge.
+        const int right = int((before * available + total / 2) / total);
+        setColumnWidth(i, right - left);
+        left = right;
     }
-    if (last >= 0 && total > 0 && available > total)
-        setColumnWidth(last, columnWidth(last) + available - given);
+}
+
+bool GridView::viewportEvent(QEvent *event)
+{
+    const bool result = QTableView::viewportEvent(event);
+    // The vertical scroll bar comes and goes with the rows and narrows the viewport.
+    if (event->type() == QEvent::Resize)
+        fitColumns();
+    return result;
 }

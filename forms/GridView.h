@@ -14,8 +14,7 @@ struct GridColumn
     QPixmap headerGlyph; ///< drawn centred in the header, in place of a caption
     int width = 64;
     bool visible = true;
-    /// The user may not make it narrower than its width; wider only when the
-    /// view fits the columns to its width.
+    /// The user may not size it; the view still fits it to its width.
     bool fixed = false;
     QFont headerFont;
     QColor headerText;
@@ -28,9 +27,9 @@ struct GridColumn
 
 /// A read-only table of whole-row selection whose columns, header and cells
 /// take their looks from a list of GridColumn, in model column order. The
-/// user can neither sort, move nor size columns. Columns are fitted to the
-/// view's width but never made narrower than their width. A view without rows
-/// shows a fixed text.
+/// user can neither sort, move nor size columns. The visible columns share
+/// the view's width in proportion to their widths; a text too long for its
+/// cell ends in an ellipsis. A view without rows shows a fixed text.
 class GridView : public QTableView
 {
     Q_OBJECT
@@ -59,6 +58,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     class Header;

@@ -1,5 +1,8 @@
 #include "forms/TFAfficher_Numero.h"
 
+#include "app/NativeWindow.h"
+#include "forms/StationLook.h"
+
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -73,6 +76,9 @@ TFAfficher_Numero::TFAfficher_Numero(QWidget *parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, background);
     setPalette(palette);
+    // No title text, the program's icon.
+    setWindowTitle(QString());
+    setWindowIcon(StationLook::windowIcon());
     resize(referenceScreen);
     setWindowState(Qt::WindowMaximized);
 
@@ -172,6 +178,7 @@ void TFAfficher_Numero::resizeEvent(QResizeEvent *event)
 void TFAfficher_Numero::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    NativeWindow::clearTitle(windowHandle());
     layoutRegions();
 }
 
@@ -185,6 +192,8 @@ void TFAfficher_Numero::closeEvent(QCloseEvent *event)
 void TFAfficher_Numero::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && windowTitle().isEmpty())
+        NativeWindow::clearTitle(windowHandle());
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
         layoutRegions();
 }

@@ -2,6 +2,7 @@
 
 #include "data/DbConnection.h"
 #include "data/QueryDataSource.h"
+#include "forms/BusyCursor.h"
 #include "forms/DateEdit.h"
 #include "forms/ErrorBox.h"
 #include "forms/GridView.h"
@@ -325,10 +326,14 @@ void TF_liste_commande::cxButton2Click()
     if (!Liste_Commande.isOpen() || dListe_Commande->currentRow() < 0)
         return;
     if (!m_reachable)
-        throw StationError(QStringLiteral("La base de données est injoignable : la commande n'a pas été dévalidée."));
+        throw StationError(
+            QStringLiteral("La base de données est injoignable : la commande n'a pas été dévalidée."));
     Update_commande.setParam(0, Liste_Commande.field(QStringLiteral("NUM_VENTE")));
     Update_commande.setParam(1, cxDateEdit2->date());
-    Update_commande.execute();
+    {
+        const BusyCursor busy; // the order's rows may be held by another program
+        Update_commande.execute();
+    }
 
     dListe_Commande->open();
     if (m_categor)

@@ -2,6 +2,7 @@
 
 #include "app/Translator.h"
 #include "data/DbConnection.h"
+#include "data/DbError.h"
 #include "data/OptionStore.h"
 #include "forms/DateEdit.h"
 #include "forms/ErrorBox.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QValidator>
 
 const QString TPassw::UTILISATSql
     = QStringLiteral("Select * from UTILISA where (BLOQUE='False')  and (NAME=:N)and(Pass=:p) ");
@@ -85,12 +87,41 @@ const QString boxStyle = QStringLiteral(
     "QComboBox:focus, QLineEdit:focus { border: 3px solid #401A59; background: #E4DDD1; }"
     "QComboBox QLineEdit, QComboBox QLineEdit:focus { border: none; background: transparent; padding: 0; }");
 
+/// Accepts the start of a listed name (without case) and nothing else.
+class UserNameValidator : public QValidator
+{
+public:
+    explicit UserNameValidator(QComboBox *box)
+        : QValidator(box)
+        , m_box(box)
+    {
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        if (input.isEmpty())
+            return Intermediate;
+        for (int i = 0; i < m_box->count(); ++i) {
+            const QString name = m_box->itemText(i);
+            if (name.compare(input, Qt::CaseInsensitive) == 0)
+                return Acceptable;
+            if (name.startsWith(input, Qt::CaseInsensitive))
+                return Intermediate;
+        }
+        return Invalid;
+    }
+
+private:
+    QComboBox *m_box;
+};
+
 } // namespace
 
 TPassw::TPassw(DbConnection &connection, TLocalizer *localizer, Host host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , UTILISAT(connection, UTILISATSql)
     , liste_admin(connection, liste_adminSql)
+    , m_connection(connection)
     , m_host(std::move(host))
 {
     setObjectName(QStringLiteral("Passw"));
@@ -199,6 +230,11 @@ void TPassw::buildLayout()
     cxTextEdit1->setInsertPolicy(QComboBox::NoInsert);
     cxTextEdit1->setCompleter(nullptr);
     cxTextEdit1->setMaxVisibleItems(12);
+    // Style sheets stop the combo box's font from reaching its line edit: the name is shown in its own.
+    cxTextEdit1->lineEdit()->setFont(calibri(19, true));
+    // Whatever comes in by another way than a key (the X selection's middle
+    // click, an input method) must still be the start of a listed name.
+    cxTextEdit1->setValidator(new UserNameValidator(cxTextEdit1));
     cxTextEdit1->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
     cxTextEdit1->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     cxTextEdit1->lineEdit()->setAcceptDrops(false);
@@ -324,6 +360,14 @@ bool TPassw::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (event->type() == QEvent::InputMethod
+        && (watched == cxTextEdit1 || watched == cxTextEdit1->lineEdit())) {
+        // Letters composed by an input method search as typed letters do.
+        auto *input = static_cast<QInputMethodEvent *>(event);
+        if (!input->commitString().isEmpty())
+            searchUserBox(input->commitString());
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
@@ -333,8 +377,9 @@ bool TPassw::eventFilter(QObject *watched, QEvent *event)
             cxTextEdit2->setFocus(Qt::TabFocusReason);
             return true;
         }
-        if (watched == cxTextEdit1->lineEdit())
-            return userBoxKey(key);
+        // The focus rests on the box, which hands its keys to its line edit
+        // directly (past this filter): the search must see them here.
+        return userBoxKey(key);
     }
     if (watched == cxTextEdit2 && enter) {
         cButton1->click();
@@ -344,53 +389,64 @@ bool TPassw::eventFilter(QObject *watched, QEvent *event)
 }
 
 /// Typing in the user box is a search: the typed letters are the start of a
-/// listed name (without case), the box shows the first such name with the
-/// rest selected. A letter that no name continues is refused; Backspace
-/// takes back the last typed letter. The box thus never holds anything but a
-/// listed name, or nothing.
-bool TPassw::userBoxKey(QKeyEvent *key)
+/// listed name (without case: "al", "AL" and "Al" all find "alice"), the box
+/// shows the first such name in list order with the rest selected. A letter
+/// that no name continues is refused; Backspace takes back the last typed
+/// letter. The box thus never holds anything but a listed name, or nothing.
+QString TPassw::typedInUserBox() const
 {
-    QLineEdit *edit = cxTextEdit1->lineEdit();
+    const QLineEdit *edit = cxTextEdit1->lineEdit();
     const QString text = edit->text();
     // What was typed: the text before the selected completion.
     const bool completionSelected
         = edit->hasSelectedText() && edit->selectionStart() + edit->selectedText().size() == text.size();
-    const QString typed = completionSelected ? text.left(edit->selectionStart()) : text;
+    return completionSelected ? text.left(edit->selectionStart()) : text;
+}
 
-    auto show = [&](const QString &prefix) {
-        if (prefix.isEmpty()) {
-            cxTextEdit1->setCurrentIndex(-1);
-            edit->clear();
+bool TPassw::showUserBoxSearch(const QString &prefix)
+{
+    QLineEdit *edit = cxTextEdit1->lineEdit();
+    if (prefix.isEmpty()) {
+        cxTextEdit1->setCurrentIndex(-1);
+        edit->clear();
+        return true;
+    }
+    for (int i = 0; i < cxTextEdit1->count(); ++i) {
+        const QString name = cxTextEdit1->itemText(i);
+        if (name.startsWith(prefix, Qt::CaseInsensitive)) {
+            cxTextEdit1->setCurrentIndex(i);
+            edit->setText(name);
+            edit->setSelection(int(prefix.size()), int(name.size() - prefix.size()));
             return true;
         }
-        for (int i = 0; i < cxTextEdit1->count(); ++i) {
-            const QString name = cxTextEdit1->itemText(i);
-            if (name.startsWith(prefix, Qt::CaseInsensitive)) {
-                cxTextEdit1->setCurrentIndex(i);
-                edit->setText(name);
-                edit->setSelection(int(prefix.size()), int(name.size() - prefix.size()));
-                return true;
-            }
-        }
-        return false;
-    };
+    }
+    return false; // refused: the box keeps what it showed
+}
 
+void TPassw::searchUserBox(const QString &letters)
+{
+    showUserBoxSearch(typedInUserBox() + letters);
+}
+
+bool TPassw::userBoxKey(QKeyEvent *key)
+{
     if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut)
         || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
         return true;
+    const QString typed = typedInUserBox();
     if (key->key() == Qt::Key_Backspace) {
-        show(typed.isEmpty() ? QString() : typed.chopped(1));
+        showUserBoxSearch(typed.isEmpty() ? QString() : typed.chopped(1));
         return true;
     }
     if (key->key() == Qt::Key_Delete) {
-        show(QString());
+        showUserBoxSearch(QString());
         return true;
     }
     const QString letters = key->text();
     const bool printable = !letters.isEmpty() && letters.at(0).isPrint()
         && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (printable) {
-        show(typed + letters); // refused when no listed name goes on so
+        searchUserBox(letters);
         return true;
     }
     return false; // moving the cursor, Up and Down through the list, Tab
@@ -439,14 +495,42 @@ void TPassw::cxButton4Click()
                                                                             : QLineEdit::Password);
 }
 
+bool TPassw::passwordCanMatch(const QString &password) const
+{
+    // A text column of the database holds at most this many bytes.
+    constexpr qsizetype longestText = 32765;
+    try {
+        return m_connection.encode(password).size() <= longestText;
+    } catch (const StationError &) {
+        // A letter the code page cannot hold: no stored password has it.
+        return false;
+    }
+}
+
 void TPassw::cButton1Click()
 {
     ErrorBox::guard(
         [this] {
+            const QString password = cxTextEdit2->text(); // as typed
+            // A password that no row can hold is a wrong password, answered as
+            // one: the box never quotes it, nor the database's refusal.
+            if (!passwordCanMatch(password)) {
+                failedAttempt();
+                return;
+            }
             UTILISAT.close();
             UTILISAT.setParam(0, DbValue(cxTextEdit1->currentText().trimmed()));
-            UTILISAT.setParam(1, DbValue(cxTextEdit2->text())); // as typed
-            UTILISAT.open();
+            UTILISAT.setParam(1, DbValue(password));
+            try {
+                UTILISAT.open();
+            } catch (const DbError &error) {
+                if (!error.isStringTruncation())
+                    throw;
+                // Longer than the PASS (or NAME) column: the server will not
+                // compare it, and no row can equal it.
+                failedAttempt();
+                return;
+            }
             if (UTILISAT.isEmpty()) {
                 failedAttempt();
                 return;

@@ -108,8 +108,14 @@ private:
     void buildLayout();
     void fillUserBox();
     bool userBoxKey(QKeyEvent *key);
+    QString typedInUserBox() const;
+    bool showUserBoxSearch(const QString &prefix);
+    void searchUserBox(const QString &letters);
+    /// Whether a stored password could equal this one at all.
+    bool passwordCanMatch(const QString &password) const;
     void failedAttempt();
 
+    DbConnection &m_connection;
     Host m_host;
     int m_failedAttempts = 0;
 };

@@ -16,6 +16,7 @@
 #include "data/OptionStore.h"
 #include "data/QueryDataSource.h"
 #include "data/StationTexts.h"
+#include "forms/BusyCursor.h"
 #include "forms/DateEdit.h"
 #include "forms/ErrorBox.h"
 #include "forms/GridView.h"
@@ -176,11 +177,18 @@ TVente_au_comptoir_zedivad::TVente_au_comptoir_zedivad(QWidget *parent)
         QStringList reasons { StationTexts::voiceBuiltInInstead() };
         for (const VoiceFolder::Refusal &refusal : voice.refused)
             reasons << refusal.reason;
-        dxStatusBar1->setPanelText(soundPanel, StationTexts::voiceFilesRefused(voice.refusedFiles()));
-        dxStatusBar1->panel(soundPanel)->setToolTip(reasons.join(u'\n'));
+        m_voiceNotice = StationTexts::voiceFilesRefused(voice.refusedFiles());
+        m_voiceNoticeDetail = reasons.join(u'\n');
+        dxStatusBar1->setPanelText(soundPanel, m_voiceNotice);
+        dxStatusBar1->panel(soundPanel)->setToolTip(m_voiceNoticeDetail);
     }
     m_tickets = std::make_unique<TicketPrinting>(&Tickt);
     connectValidatedPanel();
+    // A damaged layout file is shown in the box, and the designer stays closed.
+    connect(cxButton8, &QAbstractButton::clicked, this,
+            [this] { ErrorBox::guard([this] { cxButton8Click(); }, this); });
+    connect(ModifierleTicket1, &QAction::triggered, this,
+            [this] { ErrorBox::guard([this] { ModifierleTicket1Click(); }, this); });
 
     resize(designWidth + 2 * BorderWidth, designHeight + 2 * BorderWidth);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -532,6 +540,7 @@ void TVente_au_comptoir_zedivad::cxButton87Click()
 
 void TVente_au_comptoir_zedivad::cxCheckBox12PropertiesChange()
 {
+    const BusyCursor busy; // the option's row may be held by another station
     OptionStore(OPTION_LOCALS_UTILISATEUR)
         .cxCheckBox12PropertiesChange(cxCheckBox12->isChecked(), Label12->text());
 }
@@ -624,7 +633,14 @@ void TVente_au_comptoir_zedivad::bringToFront()
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
-    activateWindow();
+    // A modal dialog open over the window (the login) stays above it and keeps the input.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != this && modal->isVisible()) {
+        modal->raise();
+        modal->activateWindow();
+    } else {
+        activateWindow();
+    }
 }
 
 void TVente_au_comptoir_zedivad::connectValidatedPanel()
@@ -651,8 +667,11 @@ void TVente_au_comptoir_zedivad::connectValidatedPanel()
         [this] { cxDateEdit2PropertiesEditValueChanged(); }, [this] { cxDateEdit2PropertiesCloseUp(); });
 
     // The article box follows the current validated line.
-    connect(dListe_Commande, &QueryDataSource::currentChanged, this,
-            [this] { cxDBTextEdit1->setText(dListe_Commande->currentText(QStringLiteral("ARTICLE"))); });
+    connect(dListe_Commande, &QueryDataSource::currentChanged, this, [this] {
+        cxDBTextEdit1->setText(dListe_Commande->currentText(QStringLiteral("ARTICLE")));
+        // a long article shows its beginning, not its end
+        cxDBTextEdit1->setCursorPosition(0);
+    });
 }
 
 TFAfficher_Numero *TVente_au_comptoir_zedivad::createCustomerDisplay()
@@ -675,10 +694,16 @@ void TVente_au_comptoir_zedivad::setAnnouncer(std::unique_ptr<Announcer> announc
 void TVente_au_comptoir_zedivad::connectAnnouncer()
 {
     // Without a sound device the numbers are only shown: the status bar says
-    // so for the rest of the run, the reason in its tool tip.
+    // so, the reason in its tool tip, until an announcement is heard again.
     connect(m_announcer.get(), &Announcer::soundUnavailable, this, [this](const QString &reason) {
         dxStatusBar1->setPanelText(soundPanel, QStringLiteral("Sans son : les numéros ne sont pas annoncés"));
         dxStatusBar1->panel(soundPanel)->setToolTip(reason);
+    });
+    // The panel goes back to what it said before the outage: the refused
+    // recordings of Voix/, if any, stay in view for the owner.
+    connect(m_announcer.get(), &Announcer::soundAvailable, this, [this] {
+        dxStatusBar1->setPanelText(soundPanel, m_voiceNotice);
+        dxStatusBar1->panel(soundPanel)->setToolTip(m_voiceNoticeDetail);
     });
 }
 
@@ -701,6 +726,17 @@ void TVente_au_comptoir_zedivad::imprimerTicket(const DbValue &numVente, const D
                                                 const DbValue &taille)
 {
     m_tickets->imprimerTicket(Tickt, numVente, cleArt, taille, cxDateEdit2->date());
+}
+
+void TVente_au_comptoir_zedivad::cxButton8Click()
+{
+    // Repar ends with the separator.
+    m_tickets->modifierTicket(Repar + TicketReport::layoutFileName(), this);
+}
+
+void TVente_au_comptoir_zedivad::ModifierleTicket1Click()
+{
+    m_tickets->modifierTicket(TicketReport::layoutFileName(), this);
 }
 
 void TVente_au_comptoir_zedivad::ArticlesClick(const PendingTile &Sender)
@@ -730,7 +766,10 @@ void TVente_au_comptoir_zedivad::ArticlesClick(const PendingTile &Sender)
     Update_commande.setParam(2, tile.key);
     Update_commande.setParam(3, tile.sizeValue());
     Update_commande.setParam(4, workingDate);
-    Update_commande.execute();
+    {
+        const BusyCursor busy; // the row may be held by another program
+        Update_commande.execute();
+    }
 
     // The latest time of day is the query's last row: the line just validated,
     // which the grid shows on top.
@@ -793,7 +832,10 @@ void TVente_au_comptoir_zedivad::cxButton2Click()
     Update_commande1.setParam(1, Liste_Commande.field(QStringLiteral("CLE_ART")));
     // order numbers start again every day: the working date's line only
     Update_commande1.setParam(2, cxDateEdit2->date());
-    Update_commande1.execute();
+    {
+        const BusyCursor busy; // the row may be held by another program
+        Update_commande1.execute();
+    }
     dListe_Commande->open(QueryDataSource::Current::Top);
     categor();
 }

@@ -134,6 +134,11 @@ public:
     bool displayOpen() const;
     /// Announces number by voice; returns when the last clip has played.
     void appel(int number);
+    /// The design-label button: the designer on the layout file of the
+    /// start-up folder (Repar), modally.
+    void cxButton8Click();
+    /// "Modifier le Ticket": the designer on the layout file of the current folder, modally.
+    void ModifierleTicket1Click();
     /// Prints the label of one order line of the working date, straight to the printer.
     void imprimerTicket(const DbValue &numVente, const DbValue &cleArt, const DbValue &taille);
 
@@ -285,6 +290,9 @@ private:
     std::unique_ptr<TicketPrinting> m_tickets;
     DateReloadGuard m_dateReload;
     std::function<QDate()> m_today = &QDate::currentDate;
+    // The status bar's notice of refused recordings (Voix/) and its reasons.
+    QString m_voiceNotice;
+    QString m_voiceNoticeDetail;
     QLabel *m_boardError = nullptr;
     // Destroyed before the connection it brings back (declared after m_data).
     std::unique_ptr<ConnectionKeeper> m_keeper;

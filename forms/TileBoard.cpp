@@ -89,6 +89,7 @@ void TileBoard::setModel(PendingTileModel *model)
         connect(m_model, &QAbstractItemModel::modelReset, this, &TileBoard::modelReset);
         connect(m_model, &QObject::destroyed, this, [this] {
             m_model = nullptr;
+            endPress();
             update();
         });
     }
@@ -181,6 +182,16 @@ void TileBoard::paintTile(QPainter &painter, const QRect &rect, int row) const
     painter.setFont(pointFont(font(), 8, false));
     painter.setPen(Qt::white);
     painter.drawText(rect.adjusted(0, 0, -4, -1), Qt::AlignRight | Qt::AlignBottom, tile.key);
+
+    if (row == m_pressedRow && m_pressInside) {
+        // Pushed in: darker, inside a white frame, whatever the tile's colour.
+        painter.fillRect(rect, pressedVeil());
+        const int w = pressedFrameWidth;
+        painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), w), pressedFrame());
+        painter.fillRect(QRect(rect.left(), rect.bottom() - w + 1, rect.width(), w), pressedFrame());
+        painter.fillRect(QRect(rect.left(), rect.top(), w, rect.height()), pressedFrame());
+        painter.fillRect(QRect(rect.right() - w + 1, rect.top(), w, rect.height()), pressedFrame());
+    }
 }
 
 void TileBoard::paintPlaceholder(QPainter &painter, const QRect &rect) const
@@ -204,19 +215,89 @@ void TileBoard::resizeEvent(QResizeEvent *event)
     setScrollOffset(m_scroll);
 }
 
+// A touch is known by the line of the tile that was pressed. A rebuild of the
+// board between the press and the release (a new order, a line validated at
+// another station) does not cancel it: the pressed look follows the line to
+// wherever the rebuild puts its tile, and the release validates that line.
+// The release counts when it lands where the tile stood at the press (the
+// finger has not moved, the tiles have) or on the tile where it stands now;
+// a release anywhere else cancels the touch, as a finger slid off a button.
+// A line gone from the board by the release is not validated, and no other
+// line is validated in its place.
 void TileBoard::mousePressEvent(QMouseEvent *event)
 {
-    m_pressedRow = event->button() == Qt::LeftButton ? tileAt(event->position().toPoint()) : -1;
     event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    endPress();
+    const int row = tileAt(event->position().toPoint());
+    if (row < 0)
+        return;
+    m_pressedTile = m_model->tile(row);
+    m_pressedOccurrence = 0;
+    for (int i = 0; i < row; ++i)
+        m_pressedOccurrence += m_model->tile(i).sameLine(*m_pressedTile) ? 1 : 0;
+    m_pressedRow = row;
+    m_pressRect = tileRect(row);
+    m_pressInside = true;
+    update(m_pressRect);
+}
+
+void TileBoard::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!m_pressedTile)
+        return;
+    const bool inside = onPressedTile(event->position().toPoint());
+    if (inside != m_pressInside) {
+        m_pressInside = inside;
+        if (m_pressedRow >= 0)
+            update(tileRect(m_pressedRow));
+    }
 }
 
 void TileBoard::mouseReleaseEvent(QMouseEvent *event)
 {
-    const int row = event->button() == Qt::LeftButton ? tileAt(event->position().toPoint()) : -1;
-    const int pressed = std::exchange(m_pressedRow, -1);
-    if (row >= 0 && row == pressed)
-        emit tileClicked(row);
     event->accept();
+    if (event->button() != Qt::LeftButton || !m_pressedTile)
+        return;
+    const bool onTile = onPressedTile(event->position().toPoint());
+    const int row = m_pressedRow;
+    endPress();
+    if (onTile && row >= 0)
+        emit tileClicked(row);
+}
+
+bool TileBoard::onPressedTile(QPoint point) const
+{
+    return m_pressRect.contains(point) || (m_pressedRow >= 0 && tileRect(m_pressedRow).contains(point));
+}
+
+void TileBoard::findPressedTile()
+{
+    m_pressedRow = -1;
+    if (!m_pressedTile || !m_model || m_model->placeholderShown())
+        return;
+    // The same one of identical tiles where it can; otherwise the last of
+    // them (one touch validates them all alike).
+    int seen = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (!m_model->tile(row).sameLine(*m_pressedTile))
+            continue;
+        m_pressedRow = row;
+        if (seen++ == m_pressedOccurrence)
+            break;
+    }
+}
+
+void TileBoard::endPress()
+{
+    if (m_pressedRow >= 0)
+        update(tileRect(m_pressedRow));
+    m_pressedTile.reset();
+    m_pressedRow = -1;
+    m_pressRect = {};
+    m_pressInside = false;
 }
 
 void TileBoard::wheelEvent(QWheelEvent *event)
@@ -229,7 +310,8 @@ void TileBoard::wheelEvent(QWheelEvent *event)
 
 void TileBoard::modelReset()
 {
-    m_pressedRow = -1;
+    // A press outlives the rebuild; its tile is looked up again by its line.
+    findPressedTile();
     // The scroll position survives a rebuild as far as the new tiles reach.
     setScrollOffset(m_scroll);
     update();

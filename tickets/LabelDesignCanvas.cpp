@@ -1,17 +1,85 @@
 #include "tickets/LabelDesignCanvas.h"
 
 #include "tickets/LabelRenderer.h"
+#include "tickets/LabelText.h"
+#include "tickets/TicketReport.h"
 
+#include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QToolTip>
+#include <cmath>
 
 namespace {
 // Room left of the page for the bands' names, and around it.
 constexpr double gutter = 110;
 constexpr double border = 16;
 constexpr double handleSize = 7;
+constexpr double minimumZoom = 0.05;
+constexpr double maximumZoom = 16;
+// The smallest character, in screen pixels, that still reads as a field's name.
+constexpr double legibleHeight = 8;
 const QColor selectionColor(0x1E, 0x6F, 0xD9);
+
+// How the canvas names a field: [NUM_VENTE] for the ticket dataset's, [Other.FIELD] for another's;
+// without the brackets where even that is too long.
+QString fieldCaption(const QString &open, const QString &dataset, const QString &field, const QString &close,
+                     bool bare)
+{
+    if (bare)
+        return fieldCaption(QString(), dataset, field, QString(), false);
+    if (dataset.isEmpty() || dataset == TicketReport::datasetName())
+        return open + field + close;
+    return open + dataset + u'.' + field + close;
+}
+
+// The text with each field expression in its short form; *showsField tells whether there was one.
+QString shortenFields(const LabelObject &memo, bool bare, bool *showsField)
+{
+    static const QRegularExpression field(QStringLiteral(
+        R"re(^\s*([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*(?:"([^"]*)"|([A-Za-z_][A-Za-z0-9_]*))\s*$)re"));
+    const QString text = memo.text();
+    const QString open = memo.expressionOpen();
+    const QString close = memo.expressionClose();
+    *showsField = false;
+    if (!memo.allowsExpressions() || open.isEmpty() || close.isEmpty())
+        return text;
+    QString result;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype start = text.indexOf(open, at);
+        const qsizetype end = start < 0 ? -1 : text.indexOf(close, start + open.size());
+        if (end < 0) {
+            result += QStringView(text).mid(at);
+            break;
+        }
+        result += QStringView(text).mid(at, start - at);
+        const QRegularExpressionMatch match
+            = field.match(text.mid(start + open.size(), end - start - open.size()));
+        if (match.hasMatch()) {
+            const QString name = match.capturedStart(2) >= 0 ? match.captured(2) : match.captured(3);
+            result += fieldCaption(open, match.captured(1), name, close, bare);
+            *showsField = true;
+        } else {
+            result += QStringView(text).mid(start, end + close.size() - start);
+        }
+        at = end + close.size();
+    }
+    return result;
+}
+
+// The size of text in font, one line per paragraph (layout pixels).
+QSizeF textSize(const QStringList &lines, const QFont &font, double lineSpacing)
+{
+    const QFontMetricsF metrics(font);
+    double width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, metrics.horizontalAdvance(line));
+    return QSizeF(width, lines.size() * metrics.height() + (lines.size() - 1) * lineSpacing);
+}
 } // namespace
 
 LabelDesignCanvas::LabelDesignCanvas(LabelDesignDocument *document, QWidget *parent)
@@ -29,10 +97,24 @@ LabelDesignCanvas::LabelDesignCanvas(LabelDesignDocument *document, QWidget *par
 
 void LabelDesignCanvas::setZoom(double zoom)
 {
-    m_zoom = qBound(0.25, zoom, 16.0);
+    m_zoom = qBound(minimumZoom, zoom, maximumZoom);
     updateGeometry();
     resize(sizeHint());
     update();
+}
+
+double LabelDesignCanvas::fittingZoom(const QSizeF &area) const
+{
+    const double paperWidth = m_document->page(m_page).paperSize().width() * LabelRenderer::pixelsPerMm;
+    const double across = (area.width() - gutter - border) / paperWidth;
+    const double down = (area.height() - 2 * border) / designHeight();
+    return qBound(minimumZoom, qMin(across, down), maximumZoom);
+}
+
+QRectF LabelDesignCanvas::paperRect() const
+{
+    const double paperWidth = m_document->page(m_page).paperSize().width() * LabelRenderer::pixelsPerMm;
+    return QRectF(toWidget(QPointF(0, 0)), toWidget(QPointF(paperWidth, designHeight())));
 }
 
 void LabelDesignCanvas::setPageIndex(int page)
@@ -219,10 +301,8 @@ void LabelDesignCanvas::paintEvent(QPaintEvent *)
         painter.translate(toWidget(bandOrigin(ref.band)));
         painter.scale(m_zoom, m_zoom);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QString text = object.dataField().isEmpty()
-            ? object.text()
-            : u'[' + object.dataSetName() + u".\"" + object.dataField() + u"\"]";
-        LabelRenderer::paintObject(painter, object, object.font(m_document->band(ref).attributes()), text);
+        const Caption shown = caption(ref);
+        LabelRenderer::paintObject(painter, object, shown.font, shown.text);
         painter.restore();
         if (object.frame().sides != LabelFrame::All) {
             painter.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 1, Qt::DotLine));
@@ -242,6 +322,71 @@ void LabelDesignCanvas::paintEvent(QPaintEvent *)
                 painter.drawRect(handle);
         }
     }
+}
+
+LabelDesignCanvas::Caption LabelDesignCanvas::caption(const LabelElementRef &ref) const
+{
+    const LabelObject &object = m_document->object(ref);
+    Caption result { object.text(), object.font(m_document->band(ref).attributes()) };
+    if (object.kind() != LabelObject::Kind::Memo)
+        return result;
+    const auto shortened = [&object](bool bare, bool *showsField) {
+        *showsField = !object.dataField().isEmpty();
+        return *showsField ? fieldCaption(QStringLiteral("["), object.dataSetName(), object.dataField(),
+                                          QStringLiteral("]"), bare)
+                           : shortenFields(object, bare, showsField);
+    };
+    const auto linesOf = [](QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        return text.split(u'\n');
+    };
+    bool showsField = false;
+    QStringList lines = linesOf(shortened(false, &showsField));
+    // A text without fields reads as it prints, cut where the print cuts it.
+    if (!showsField)
+        return result;
+
+    const QRectF geometry = object.geometry().normalized();
+    const QSizeF room(qMax(0.0, geometry.width() - 2 * object.gapX()),
+                      qMax(0.0, geometry.height() - 2 * object.gapY()));
+    // A little room to spare: the printed text is laid out with the font's design metrics.
+    const QSizeF needed = textSize(lines, result.font.toQFont(), object.lineSpacing()) * 1.03;
+    if (needed.width() > room.width() || needed.height() > room.height()) {
+        const double height = result.font.characterHeight();
+        const double scale = qMin(room.width() / needed.width(), room.height() / needed.height());
+        const double legible = std::ceil(legibleHeight / m_zoom);
+        result.font.height = -int(qMax(legible, std::floor(height * scale)));
+        // Still too wide at the smallest legible size: the names without their
+        // brackets, and the beginning of what is still too long, with an ellipsis.
+        const QFont font = result.font.toQFont();
+        if (textSize(lines, font, object.lineSpacing()).width() * 1.03 > room.width())
+            lines = linesOf(shortened(true, &showsField));
+        const QFontMetricsF metrics(font);
+        for (QString &line : lines)
+            line = metrics.elidedText(line, Qt::ElideRight, room.width() / 1.03);
+    }
+    result.text = lines.join(u'\n');
+    return result;
+}
+
+bool LabelDesignCanvas::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // The whole text of the object under the pointer, however short its box shows it.
+    auto *help = static_cast<QHelpEvent *>(event);
+    const LabelElementRef hit = objectAt(help->pos());
+    if (!hit.isObject() || m_document->object(hit).kind() != LabelObject::Kind::Memo) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    const LabelObject &object = m_document->object(hit);
+    const QString text = object.dataField().isEmpty()
+        ? object.text()
+        : LabelText::fieldExpression(object.dataSetName(), object.dataField());
+    QToolTip::showText(help->globalPos(), text, this, widgetRect(hit).toAlignedRect());
+    return true;
 }
 
 void LabelDesignCanvas::mousePressEvent(QMouseEvent *event)

@@ -17,6 +17,12 @@ public:
     /// Screen pixels per pixel of the layout.
     double zoom() const { return m_zoom; }
     void setZoom(double zoom);
+    /// The largest zoom at which the whole page, with the room for the bands'
+    /// names around it, stands in area (screen pixels).
+    double fittingZoom(const QSizeF &area) const;
+    /// Where the page is drawn, in widget coordinates: the paper, longer when
+    /// the bands run past it.
+    QRectF paperRect() const;
     int pageIndex() const { return m_page; }
     void setPageIndex(int page);
 
@@ -31,12 +37,25 @@ public:
 
     QSize sizeHint() const override;
 
+    /// What the canvas writes in a text object, and in which font (layout
+    /// pixels). An object that prints a field names it: [Ticet."NUM_VENTE"]
+    /// reads [NUM_VENTE], in the object's font when that fits the box, else
+    /// smaller, else without brackets and cut short with an ellipsis; other
+    /// texts read as they print.
+    struct Caption
+    {
+        QString text;
+        LabelFont font;
+    };
+    Caption caption(const LabelElementRef &ref) const;
+
 signals:
     void selectionChanged();
     /// A double click on a text object.
     void editTextRequested();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

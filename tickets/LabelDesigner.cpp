@@ -1,6 +1,7 @@
 #include "tickets/LabelDesigner.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 #include "forms/ErrorBox.h"
 #include "tickets/LabelDesignCanvas.h"
 #include "tickets/LabelRenderer.h"
@@ -17,17 +18,20 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,14 +63,18 @@ LabelDesigner::LabelDesigner(const LabelReport &report, const QString &fileName,
     : QDialog(parent)
     , m_document(report, fileName)
     , m_previewData(preview)
+    , m_suggestedFileName(TicketReport::layoutFileName())
 {
     setModal(true);
     setObjectName(QStringLiteral("LabelDesigner"));
     // The designer reads left to right whatever the station's language.
     setLayoutDirection(Qt::LeftToRight);
     m_chooseFileName = [this] {
-        QString path = QFileDialog::getSaveFileName(this, tr("Enregistrer l'étiquette"),
-                                                    TicketReport::layoutFileName(), tr("Étiquettes (*.fr3)"));
+        // The dialog opens where the layout belongs (the folder is made when
+        // missing), so that the name it proposes is the file the label prints from.
+        QDir().mkpath(QFileInfo(m_suggestedFileName).absolutePath());
+        QString path = QFileDialog::getSaveFileName(this, tr("Enregistrer l'étiquette"), m_suggestedFileName,
+                                                    tr("Étiquettes (*.fr3)"));
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".fr3");
         return path;
@@ -83,7 +91,11 @@ LabelDesigner::LabelDesigner(const LabelReport &report, const QString &fileName,
     connect(m_canvas, &LabelDesignCanvas::editTextRequested, this, [this] { m_text->setFocus(); });
     refresh();
     updateTitle();
-    resize(1180, 760);
+    // No larger than the screen: the page is fitted into what the cook can see.
+    QSize size(1180, 760);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
 }
 
 LabelDesigner::~LabelDesigner() = default;
@@ -121,6 +133,8 @@ void LabelDesigner::buildWindow()
     toolBar->addSeparator();
     auto *zoom = new QComboBox(toolBar);
     zoom->setObjectName(QStringLiteral("zoom"));
+    // First the whole page, as large as the canvas shows it; then fixed zooms.
+    zoom->addItem(StationTexts::designerWholePage(), 0.0);
     for (const int percent : { 50, 100, 200, 300, 400, 600, 800 })
         zoom->addItem(QStringLiteral("%1 %").arg(percent), percent / 100.0);
     toolBar->addWidget(zoom);
@@ -134,23 +148,28 @@ void LabelDesigner::buildWindow()
 
     m_canvas = new LabelDesignCanvas(&m_document, this);
     m_canvas->setObjectName(QStringLiteral("canvas"));
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(m_canvas);
-    scroll->setWidgetResizable(false);
-    scroll->setBackgroundRole(QPalette::Dark);
-    left->addWidget(scroll, 1);
+    m_canvasScroll = new QScrollArea(this);
+    m_canvasScroll->setObjectName(QStringLiteral("canvasScroll"));
+    m_canvasScroll->setWidget(m_canvas);
+    m_canvasScroll->setWidgetResizable(false);
+    m_canvasScroll->setAlignment(Qt::AlignCenter);
+    m_canvasScroll->setBackgroundRole(QPalette::Dark);
+    m_canvasScroll->viewport()->installEventFilter(this);
+    left->addWidget(m_canvasScroll, 1);
     m_canvas->resize(m_canvas->sizeHint());
-    // The zoom the canvas chose for the page, or the nearest one offered.
-    int nearest = 0;
-    for (int i = 0; i < zoom->count(); ++i) {
-        if (qAbs(zoom->itemData(i).toDouble() - m_canvas->zoom())
-            < qAbs(zoom->itemData(nearest).toDouble() - m_canvas->zoom()))
-            nearest = i;
-    }
-    zoom->setCurrentIndex(nearest);
-    m_canvas->setZoom(zoom->itemData(nearest).toDouble());
-    connect(zoom, &QComboBox::activated, this,
-            [this, zoom](int index) { m_canvas->setZoom(zoom->itemData(index).toDouble()); });
+    zoom->setCurrentIndex(0);
+    connect(zoom, &QComboBox::activated, this, [this, zoom](int index) {
+        m_fitPage = zoom->itemData(index).toDouble() <= 0;
+        if (m_fitPage)
+            fitPage();
+        else
+            m_canvas->setZoom(zoom->itemData(index).toDouble());
+    });
+    // A page of another size, or bands that grow past the paper: the whole page again.
+    connect(&m_document, &LabelDesignDocument::changed, this, [this] {
+        if (m_fitPage)
+            fitPage();
+    });
 
     auto *previewBox = new QGroupBox(tr("Aperçu"), this);
     auto *previewLayout = new QHBoxLayout(previewBox);
@@ -345,6 +364,8 @@ QWidget *LabelDesigner::buildProperties()
         m_pageSelector->hide();
     connect(m_pageSelector, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_canvas->setPageIndex(index);
+        if (m_fitPage)
+            fitPage();
         refresh();
     });
     m_paper[0] = millimetres(QStringLiteral("paperWidth"), 2000, pageBox);
@@ -469,9 +490,10 @@ void LabelDesigner::refreshPreview()
             return;
         }
         const qreal ratio = devicePixelRatioF();
-        // Three screen pixels per pixel of the layout, but never wider than the window can show.
-        const double scale
-            = qMin(3.0, 520.0 / (label.pages.first().paperSize.width() * LabelRenderer::pixelsPerMm));
+        // Three screen pixels per pixel of the layout, but never wider or higher than leaves the
+        // canvas its room (an A4 page is a small picture).
+        const QSizeF paper = label.pages.first().paperSize * LabelRenderer::pixelsPerMm;
+        const double scale = std::min({ 3.0, 520.0 / paper.width(), 240.0 / paper.height() });
         m_previewImage = LabelRenderer::renderImage(label.pages.first(), 96 * scale * ratio);
         QPixmap pixmap = QPixmap::fromImage(m_previewImage);
         pixmap.setDevicePixelRatio(ratio);
@@ -483,6 +505,21 @@ void LabelDesigner::refreshPreview()
         m_preview->clear();
         m_previewMessage->setText(error.message());
     }
+}
+
+void LabelDesigner::fitPage()
+{
+    // The room the scroll area gives without its scroll bars: a page that fits needs none.
+    const double zoom = m_canvas->fittingZoom(m_canvasScroll->maximumViewportSize());
+    if (!qFuzzyCompare(zoom, m_canvas->zoom()))
+        m_canvas->setZoom(zoom);
+}
+
+bool LabelDesigner::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_canvasScroll->viewport() && event->type() == QEvent::Resize && m_fitPage)
+        fitPage();
+    return QDialog::eventFilter(watched, event);
 }
 
 void LabelDesigner::insertField(const QString &field)

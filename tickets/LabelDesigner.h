@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QSpinBox;
 class QToolButton;
 class QPushButton;
+class QScrollArea;
 
 /// The label designer: a modal window on a layout, with the page drawn on
 /// the left, the selected objects' properties and the page's on the right,
@@ -43,6 +44,13 @@ public:
     bool save();
     bool saveAs();
 
+    /// The file the file dialog proposes when the layout has no name yet: the
+    /// layout file of the working directory unless the caller names another.
+    void setSuggestedFileName(const QString &path) { m_suggestedFileName = path; }
+    /// Whether the page is drawn as large as the canvas shows it whole (at
+    /// opening, and until a zoom is chosen); it follows the window's size.
+    bool fitsPage() const { return m_fitPage; }
+
     /// Asks for a file name (the file dialog by default; tests answer
     /// themselves). An empty answer cancels.
     void setFileNameChooser(std::function<QString()> chooser) { m_chooseFileName = std::move(chooser); }
@@ -59,7 +67,11 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitPage();
     void buildWindow();
     QWidget *buildProperties();
     void updateTitle();
@@ -83,6 +95,9 @@ private:
     LabelDesignDocument m_document;
     LabelDataset m_previewData;
     LabelDesignCanvas *m_canvas = nullptr;
+    QScrollArea *m_canvasScroll = nullptr;
+    bool m_fitPage = true;
+    QString m_suggestedFileName;
     std::function<QString()> m_chooseFileName;
     std::function<QMessageBox::StandardButton()> m_askOnClose;
     QImage m_previewImage;

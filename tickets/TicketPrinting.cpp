@@ -46,6 +46,8 @@ void TicketPrinting::modifierTicket(const QString &path, QWidget *parent)
 {
     frxReport1.loadFromFile(path);
     LabelDesigner designer(frxReport1.layout(), frxReport1.fileName(), previewDataset(), parent);
+    // With no file there yet, the first save proposes the one this command named.
+    designer.setSuggestedFileName(path);
     if (m_designerHook)
         m_designerHook(designer);
     designer.exec();

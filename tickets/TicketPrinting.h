@@ -43,7 +43,8 @@ public:
 
     /// Loads the layout from path (as a print does) and opens the designer on
     /// it, modally; returns when the cook closes the designer. Saving is the
-    /// designer's own command.
+    /// designer's own command. With no file at path, the designer opens on an
+    /// empty page and its first save asks for a name, proposing path.
     void modifierTicket(const QString &path, QWidget *parent = nullptr);
 
     /// Called with the designer once it is set up, before it is shown (tests

@@ -1,14 +1,19 @@
 #include "app/LanguageFile.h"
 #include "app/StationError.h"
 #include "app/StationLanguage.h"
+#include "forms/ErrorBox.h"
+#include "forms/StationButton.h"
+#include "forms/TVente_au_comptoir_zedivad.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +63,8 @@ private Q_SLOTS:
     void failedWriteChangesNothing();
     void readOnlyFolderWithoutFileChangesNothing();
     void fileIsWrittenInTheCodePage();
+    void unknownCodePageKeepsTheLanguage_data();
+    void unknownCodePageKeepsTheLanguage();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -330,6 +337,43 @@ void tst_Language::fileIsWrittenInTheCodePage()
     QVERIFY_THROWS_EXCEPTION(StationError, language.cxButton87Click(u"Ar"_s, unknown));
     QCOMPARE(readBytes(utf16.path()), QByteArray("F\0\r\0\n\0", 6));
     QCOMPARE(language.LAnge.Culture(), u"ar-DZ"_s);
+}
+
+void tst_Language::unknownCodePageKeepsTheLanguage_data()
+{
+    QTest::addColumn<QByteArray>("stationIni");
+    QTest::newRow("unknown code page") << QByteArray("[database]\ncodepage=klingon\n");
+    QTest::newRow("empty code page") << QByteArray("[database]\ncodepage=\n");
+    QTest::newRow("lock timeout not a number") << QByteArray("[database]\nlocktimeout=soon\n");
+}
+
+void tst_Language::unknownCodePageKeepsTheLanguage()
+{
+    // The station starts in French as langue.txt says; what is wrong in
+    // station.ini is for the connection to report, not the language.
+    QFETCH(QByteArray, stationIni);
+    writeBytes(m_dir->filePath(u"station.ini"_s), stationIni);
+    writeBytes(m_dir->filePath(u"langue.txt"_s), "F\r\n");
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+    QStringList errors;
+    ErrorBox::setPresenter([&errors](const QString &message) { errors << message; });
+    const auto noPresenter = qScopeGuard([] { ErrorBox::setPresenter({}); });
+
+    TVente_au_comptoir_zedivad window;
+    window.ForcatmCreate();
+    window.Timer1->stop();
+    QCOMPARE(errors, QStringList());
+    QCOMPARE(window.cxButton87->text(), u"Ar"_s);
+    QCOMPARE(window.LAnge.Culture(), window.Fr.Culture());
+    QCOMPARE(QLocale().language(), QLocale::French);
+
+    // and a click still switches, writing the letter the station reads back
+    QTest::mouseClick(window.cxButton87, Qt::LeftButton);
+    QCOMPARE(errors, QStringList());
+    QCOMPARE(window.cxButton87->text(), u"Fr"_s);
+    QCOMPARE(readBytes(m_dir->filePath(u"langue.txt"_s)), QByteArray("A\r\n"));
 }
 
 QTEST_MAIN(tst_Language)

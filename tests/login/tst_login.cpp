@@ -66,6 +66,8 @@ private Q_SLOTS:
     void userListIsReadAfreshWhenShown();
     void databaseErrorDuringLoginKeepsTheDialog();
     void thirdFailureMessageInArabic();
+    void typedLogin_data();
+    void typedLogin();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -136,6 +138,16 @@ void tst_Login::login_data()
         << Attempts { { u"Fin"_s, u"12"_s } } << u"7|Fin|Four"_s << 0 << false;
     QTest::newRow("trailing blank typed")
         << Attempts { { u"Cuisine"_s, u"1234 "_s } } << u"2|Cuisine|Cuisine 1"_s << 0 << false;
+    // PASS holds 20 characters; the code page is windows-1256.
+    QTest::newRow("password one longer than the PASS column")
+        << Attempts { { u"Cuisine"_s, u"1234"_s + u"x"_s.repeated(17) } } << QString() << 1 << false;
+    QTest::newRow("password longer than any text column")
+        << Attempts { { u"Cuisine"_s, u"1234"_s.repeated(8191) + u"123"_s } } << QString() << 1
+        << false; // as long as the box takes
+    QTest::newRow("password outside the code page")
+        << Attempts { { u"Cuisine"_s, u"密码"_s } } << QString() << 1 << false;
+    QTest::newRow("name longer than the NAME column")
+        << Attempts { { u"Cuisine"_s.repeated(10), u"1234"_s } } << QString() << 1 << false;
     QTest::newRow("success on the third try after two failures")
         << Attempts { { u"Cuisine"_s, u"1"_s }, { u"Ancien"_s, u"0000"_s }, { u"Cuisine"_s, u"1234"_s } }
         << u"2|Cuisine|Cuisine 1"_s << 2 << false;
@@ -261,6 +273,67 @@ void tst_Login::thirdFailureMessageInArabic()
     QCOMPARE(m_messages.at(0), u"error|Erreur|utilisateur eronnée"_s); // the error box is not translated
     QVERIFY2(m_messages.at(2).endsWith(u"|لا يحق لك إلا ثلاث محاولات..."_s), qPrintable(m_messages.at(2)));
     QCOMPARE(m_quits, 1);
+    delete dialog;
+}
+
+void tst_Login::typedLogin_data()
+{
+    QTest::addColumn<QString>("nameKeys");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("loggedIn"); // "CLE_USER|NAME|POSTE", empty when nobody
+
+    QTest::newRow("the start of the name, any case") << u"cUI"_s << u"1234"_s << u"2|Cuisine|Cuisine 1"_s;
+    QTest::newRow("Arabic name") << u"ط"_s << u"1111"_s << u"3|طباخ|مطبخ 2"_s;
+    QTest::newRow("admin cannot be typed in") << u"admin"_s << u"admin"_s << QString();
+    QTest::newRow("password too long for the PASS column")
+        << u"Cuisine"_s << u"1234567890abcdefghijk"_s << QString();
+    QTest::newRow("password outside the code page") << u"Cuisine"_s << u"1234π密"_s << QString();
+}
+
+// As a person logs in: keys into the box that has the focus, Enter to go on.
+void tst_Login::typedLogin()
+{
+    QFETCH(QString, nameKeys);
+    QFETCH(QString, password);
+    QFETCH(QString, loggedIn);
+    DbConnection connection;
+    connection.open(m_db->settings());
+    QStringList logins;
+    TPassw::Host host;
+    host.loggedIn = [&](const DbQuery &row) {
+        logins.append(row.asText(u"CLE_USER"_s) + u'|' + row.asText(u"NAME"_s) + u'|'
+                      + row.asText(u"POSTE"_s));
+    };
+    QPointer<TPassw> dialog = new TPassw(connection, nullptr, host);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTRY_VERIFY(dialog->cxTextEdit1->hasFocus());
+    const auto type = [](const QString &text) {
+        for (QChar c : text) // as the keyboard sends each letter, Arabic and Chinese ones too
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    };
+    type(nameKeys);
+    if (!loggedIn.isEmpty())
+        QCOMPARE(dialog->cxTextEdit1->currentText(), loggedIn.section(u'|', 1, 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog->cxTextEdit2);
+    type(password);
+    QCOMPARE(dialog->cxTextEdit2->text(), password);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    QCOMPARE(logins, loggedIn.isEmpty() ? QStringList() : QStringList { loggedIn });
+    // A failure is the usual box: no database error, and the password is never shown.
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    QCOMPARE(m_messages,
+             loggedIn.isEmpty() ? QStringList { u"error|Erreur|utilisateur eronnée"_s } : QStringList());
+    if (loggedIn.isEmpty()) {
+        QVERIFY(dialog);
+        QCOMPARE(dialog->failedAttempts(), 1);
+        QCOMPARE(dialog->cxTextEdit2->text(), password); // left in the box, masked
+        QCOMPARE(dialog->cxTextEdit2->echoMode(), QLineEdit::Password);
+        QVERIFY(dialog->cxTextEdit1->currentText() != u"admin"_s);
+    }
     delete dialog;
 }
 

@@ -1,6 +1,7 @@
 // The login dialog as a window: layout, mirroring and translation, keys, the
 // user box's search. The database paths are in tst_login.cpp.
 
+#include "app/Fonts.h"
 #include "app/StationLanguage.h"
 #include "app/Translator.h"
 #include "data/DbConnection.h"
@@ -8,7 +9,9 @@
 #include "forms/TPassw.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -44,6 +47,8 @@ private Q_SLOTS:
     void showPasswordToggles();
     void userBoxSearch_data();
     void userBoxSearch();
+    void userBoxShowsTheNameInCalibriBold19();
+    void userBoxTakesNoPastedName();
 
 private:
     TPassw *showDialog(TLocalizer *localizer, const QStringList &names = {});
@@ -56,6 +61,7 @@ private:
 void tst_PasswDialog::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    Fonts::substituteMissingFamilies(); // as the station starts: Carlito stands in for Calibri
     ErrorBox::setPresenter([this](const QString &message) { m_errors.append(message); });
 }
 
@@ -305,6 +311,7 @@ void tst_PasswDialog::userBoxSearch_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("selected");
 
+    QTest::newRow("admin cannot be typed in: the d is refused") << u"admin"_s << u"Amine"_s << u"e"_s;
     QTest::newRow("one letter: first name in list order") << u"a"_s << u"Amine"_s << u"mine"_s;
     QTest::newRow("two letters") << u"al"_s << u"alice"_s << u"ice"_s;
     QTest::newRow("case of the list is kept") << u"AL"_s << u"alice"_s << u"ice"_s;
@@ -326,16 +333,75 @@ void tst_PasswDialog::userBoxSearch()
     TPassw *dialog = showDialog(nullptr, { u"Amine"_s, u"alice"_s, u"Bachir"_s, u"بلال"_s, u"ali ben"_s });
     QVERIFY(dialog);
     QLineEdit *edit = dialog->cxTextEdit1->lineEdit();
-    edit->setFocus();
-    for (QChar c : keys) {
-        if (c == u'<')
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else // any letter, Arabic ones too, as a keyboard sends it
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    // The keyboard sends its keys to the focused widget: the box itself,
+    // which hands them to its line edit; a key may also reach the line edit first.
+    QTRY_VERIFY(dialog->cxTextEdit1->hasFocus());
+    for (QWidget *target : { QApplication::focusWidget(), static_cast<QWidget *>(edit) }) {
+        QTest::keyClick(target, Qt::Key_Delete); // an empty box
+        QCOMPARE(edit->text(), QString());
+        for (QChar c : keys) {
+            if (c == u'<')
+                QTest::keyClick(target, Qt::Key_Backspace);
+            else // any letter, Arabic ones too, as a keyboard sends it
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->selectedText(), selected);
+        QCOMPARE(dialog->cxTextEdit1->currentText(), text);
     }
-    QCOMPARE(edit->text(), text);
-    QCOMPARE(edit->selectedText(), selected);
-    QCOMPARE(dialog->cxTextEdit1->currentText(), text);
+}
+
+void tst_PasswDialog::userBoxShowsTheNameInCalibriBold19()
+{
+    TPassw *dialog = showDialog(nullptr, { u"Amine"_s, u"ali"_s, u"alice"_s });
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->cxTextEdit1->hasFocus());
+    QTest::keyClicks(dialog->cxTextEdit1, u"al"_s); // case does not count: "AL" finds it too
+    QLineEdit *edit = dialog->cxTextEdit1->lineEdit();
+    QCOMPARE(edit->text(), u"ali"_s);
+    QCOMPARE(edit->selectedText(), u"i"_s);
+
+    // The face the name is drawn in: Calibri, or what stands in for it here.
+    const QFontInfo shown = edit->fontInfo();
+    QFont calibri(u"Calibri"_s);
+    calibri.setPixelSize(19);
+    QCOMPARE(shown.family(), QFontInfo(calibri).family());
+    QVERIFY2(shown.family() != QFontInfo(QApplication::font()).family(), qPrintable(shown.family()));
+    QCOMPARE(shown.pixelSize(), 19);
+    QVERIFY(shown.bold());
+}
+
+void tst_PasswDialog::userBoxTakesNoPastedName()
+{
+    TPassw *dialog = showDialog(nullptr, { u"Amine"_s, u"alice"_s });
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->cxTextEdit1->hasFocus());
+    QLineEdit *edit = dialog->cxTextEdit1->lineEdit();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(u"admin"_s);
+    QTest::keyClick(dialog->cxTextEdit1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(dialog->cxTextEdit1, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(edit->text(), QString());
+    // Letters composed by an input method search as typed ones.
+    for (const auto &[letters, shown] : { std::pair { u"admin"_s, QString() }, { u"AL"_s, u"alice"_s } }) {
+        QInputMethodEvent composed;
+        composed.setCommitString(letters);
+        QCoreApplication::sendEvent(dialog->cxTextEdit1, &composed);
+        QCOMPARE(edit->text(), shown);
+    }
+    QTest::keyClick(dialog->cxTextEdit1, Qt::Key_Delete);
+    if (clipboard->supportsSelection()) {
+        // X11: a middle click pastes the selection
+        clipboard->setText(u"admin"_s, QClipboard::Selection);
+        QTRY_COMPARE(clipboard->text(QClipboard::Selection), u"admin"_s);
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, edit->rect().center());
+        QCOMPARE(edit->text(), QString());
+        // the start of a listed name may come that way, as it may be typed
+        clipboard->setText(u"ALI"_s, QClipboard::Selection);
+        QTRY_COMPARE(clipboard->text(QClipboard::Selection), u"ALI"_s);
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, edit->rect().center());
+        QCOMPARE(edit->text(), u"ALI"_s);
+    }
 }
 
 QTEST_MAIN(tst_PasswDialog)

@@ -35,6 +35,18 @@ QList<PendingTile> tiles(int count)
     return result;
 }
 
+/// Whether the tile at row is drawn pressed: its white frame, checked on the
+/// pixels the board paints.
+bool drawnPressed(TileBoard &board, int row)
+{
+    const QImage image = board.grab().toImage();
+    const QRect rect = board.tileRect(row);
+    const qreal ratio = image.devicePixelRatio();
+    const auto at = [&](QPoint p) { return image.pixelColor(QPointF(p * ratio).toPoint()); };
+    return at(QPoint(rect.left() + 1, rect.center().y())) == TileBoard::pressedFrame()
+        && at(QPoint(rect.center().x(), rect.top() + 1)) == TileBoard::pressedFrame();
+}
+
 } // namespace
 
 class TileBoardTest : public QObject
@@ -58,6 +70,8 @@ private slots:
     void paintsTileColours();
     void placeholderUntilFirstRebuild();
     void clicks_data();
+    void pressOutlivesRebuilds_data();
+    void pressOutlivesRebuilds();
     void clicks();
     void scrolling();
 };
@@ -285,6 +299,72 @@ void TileBoardTest::clicks()
     QCOMPARE(clicked.size(), row < 0 ? 0 : 1);
     if (row >= 0)
         QCOMPARE(clicked.first().first().toInt(), row);
+}
+
+void TileBoardTest::pressOutlivesRebuilds_data()
+{
+    // Tiles 1 to 4 stand in rows 0 to 3; the finger presses tile 2 (row 1).
+    QTest::addColumn<QList<int>>("rebuilt"); // the numbers after the rebuild, in board order
+    QTest::addColumn<int>(
+        "releaseRow"); // where the finger lifts: a row of the new board, -1 where it pressed
+    QTest::addColumn<int>("pressedRow"); // where the pressed tile stands and is drawn pressed; -1 gone
+    QTest::addColumn<int>("clicked"); // the row reported, -1 none
+
+    QTest::newRow("a new order at the end") << QList<int> { 1, 2, 3, 4, 5 } << -1 << 1 << 1;
+    QTest::newRow("a new order ahead of it") << QList<int> { 9, 1, 2, 3, 4 } << -1 << 2 << 2;
+    QTest::newRow("a line ahead of it leaves: released where it stood")
+        << QList<int> { 1, 3, 2, 4 } << -1 << 2 << 2;
+    QTest::newRow("a line ahead of it leaves: released where it stands now")
+        << QList<int> { 2, 3, 4 } << 0 << 0 << 0;
+    QTest::newRow("reordered, released on another tile") << QList<int> { 2, 1, 3, 4 } << 2 << 0 << -1;
+    QTest::newRow("its line is gone") << QList<int> { 1, 3, 4 } << -1 << -1 << -1;
+    QTest::newRow("the board emptied") << QList<int> {} << -1 << -1 << -1;
+    QTest::newRow("gone, then back before the release") << QList<int> { 4, 2 } << -1 << 1 << 1;
+}
+
+void TileBoardTest::pressOutlivesRebuilds()
+{
+    QFETCH(QList<int>, rebuilt);
+    QFETCH(int, releaseRow);
+    QFETCH(int, pressedRow);
+    QFETCH(int, clicked);
+    const QRgb colours[] = { qRgb(200, 0, 0), qRgb(0, 150, 0), qRgb(0, 0, 200), qRgb(200, 200, 0) };
+    const auto board_of = [&](const QList<int> &numbers) {
+        QList<PendingTile> result;
+        for (int n : numbers) // a line keeps its values; its colour may change and does not count
+            result.append(tile(n, colours[n % 4]));
+        return result;
+    };
+    PendingTileModel model;
+    model.setTiles(board_of({ 1, 2, 3, 4 }));
+    TileBoard board;
+    board.setModel(&model);
+    board.resize(716, 628);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    QSignalSpy clickedSpy(&board, &TileBoard::tileClicked);
+
+    const QPoint press = board.tileRect(1).center();
+    QTest::mousePress(&board, Qt::LeftButton, {}, press);
+    QVERIFY(drawnPressed(board, 1));
+    QVERIFY(!drawnPressed(board, 0));
+    if (QTest::currentDataTag() == QByteArray("gone, then back before the release"))
+        model.setTiles(board_of({ 1, 3, 4 }));
+    model.setTiles(board_of(rebuilt));
+
+    QCOMPARE(board.pressedRow(), pressedRow);
+    for (int row = 0; row < rebuilt.size(); ++row)
+        QVERIFY2(drawnPressed(board, row) == (row == pressedRow), qPrintable(QString::number(row)));
+
+    const QPoint release = releaseRow < 0 ? press : board.tileRect(releaseRow).center();
+    QTest::mouseMove(&board, release);
+    QTest::mouseRelease(&board, Qt::LeftButton, {}, release);
+    QCOMPARE(clickedSpy.size(), clicked < 0 ? 0 : 1);
+    if (clicked >= 0)
+        QCOMPARE(clickedSpy.first().first().toInt(), clicked);
+    // let go: nothing is drawn pressed any more
+    for (int row = 0; row < rebuilt.size(); ++row)
+        QVERIFY(!drawnPressed(board, row));
 }
 
 void TileBoardTest::scrolling()

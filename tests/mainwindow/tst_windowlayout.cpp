@@ -446,11 +446,17 @@ void WindowLayoutTest::gridColumns()
     QCOMPARE(grid->column(Window::cxGrid2DBTableView1NUM_VENTE).name,
              QStringLiteral("cxGrid2DBTableView1NUM_VENTE"));
     QVERIFY(!grid->column(Window::cxGrid2DBTableView1VALIDE).headerGlyph.isNull());
-    // Fixed columns never narrower than their width, even in a view too narrow for all.
-    QCOMPARE(grid->columnWidth(Window::cxGrid2DBTableView1NUM_VENTE), 60);
-    QCOMPARE(grid->columnWidth(Window::cxGrid2DBTableView1NUMERO_TABLE), 55);
-    QCOMPARE(grid->columnWidth(Window::cxGrid2DBTableView1Column2), 56);
-    QCOMPARE(grid->columnWidth(Window::cxGrid2DBTableView1Column3), 100);
+    // The designed widths 60, 55, 56 and 100 are shares of the view's width:
+    // 162 pixels beside the row indicator when no scroll bar shows.
+    QCOMPARE(grid->column(Window::cxGrid2DBTableView1NUM_VENTE).width, 60);
+    QCOMPARE(grid->column(Window::cxGrid2DBTableView1NUMERO_TABLE).width, 55);
+    QCOMPARE(grid->column(Window::cxGrid2DBTableView1Column2).width, 56);
+    QCOMPARE(grid->column(Window::cxGrid2DBTableView1Column3).width, 100);
+    QCOMPARE(grid->viewport()->width(), 162);
+    QCOMPARE(grid->columnWidth(Window::cxGrid2DBTableView1NUM_VENTE), 36);
+    QCOMPARE(grid->columnWidth(Window::cxGrid2DBTableView1NUMERO_TABLE), 33);
+    QCOMPARE(grid->columnWidth(Window::cxGrid2DBTableView1Column2), 33);
+    QCOMPARE(grid->columnWidth(Window::cxGrid2DBTableView1Column3), 60);
     QCOMPARE(grid->horizontalHeader()->height(), 40);
     QCOMPARE(grid->verticalHeader()->width(), 10);
     QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 45);

@@ -30,6 +30,8 @@ private slots:
     void noSoundDeviceValidatesAndSaysSo();
     void unusualOrderNumbers_data();
     void unusualOrderNumbers();
+    void touchOutlivesRebuilds_data();
+    void touchOutlivesRebuilds();
 
 private:
     QStringList m_errors;
@@ -254,6 +256,93 @@ void TestValidation::noPendingLineDoesNothing()
     QCOMPARE(station.valide(line), u"False"_s);
     QVERIFY(station.announcements().isEmpty());
     QVERIFY(station.window->Timer2->isActive());
+}
+
+void TestValidation::touchOutlivesRebuilds_data()
+{
+    // Lines 11, 12 and 13 stand on the board in that order; the finger
+    // presses 12 and lifts where it pressed, after several refreshes.
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("pressedRow"); // where 12 stands then, drawn pressed; -1 gone
+    QTest::addColumn<bool>("validated"); // whether the touch validated 12
+
+    QTest::newRow("a new order arrives") << u"insert"_s << 1 << true;
+    QTest::newRow("the line ahead validated at another station: the tiles move up")
+        << u"validate 11"_s << 0 << true;
+    QTest::newRow("the touched line validated at another station") << u"validate 12"_s << -1 << false;
+}
+
+void TestValidation::touchOutlivesRebuilds()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(int, pressedRow);
+    QFETCH(bool, validated);
+    StationFixture station;
+    QMap<int, qint64> lines;
+    const QRgb colours[] = { 0x0000C8, 0x009600, 0xC80000 }; // Windows colours: red, green, blue
+    for (int number : { 11, 12, 13 })
+        lines[number] = station.db.insertLine({ .NUM_VENTE = number,
+                                                .COLOR = qint64(colours[number - 11]),
+                                                .CLE_ART = 100 + number,
+                                                .ARTICLE = u"Plat %1"_s.arg(number) });
+    station.login();
+    station.openDisplay();
+    TileBoard *board = station.window->Categories;
+    QCOMPARE(station.window->Groupe1->rowCount(), 3);
+    QCOMPARE(station.window->Groupe1->tile(1).number, u"12"_s);
+
+    const auto drawnPressed = [board](int row) {
+        const QImage image = board->grab().toImage();
+        const QRect rect = board->tileRect(row);
+        const qreal ratio = image.devicePixelRatio();
+        return image.pixelColor(QPointF(QPoint(rect.left() + 1, rect.center().y()) * ratio).toPoint())
+            == TileBoard::pressedFrame();
+    };
+    const QPoint finger = board->tileRect(1).center();
+    QTest::mousePress(board, Qt::LeftButton, {}, finger);
+    QVERIFY(drawnPressed(1));
+
+    // Another program writes; the board refreshes on its own, several times.
+    auto other = station.db.connect();
+    qint64 newLine = 0;
+    if (meanwhile == u"insert") {
+        newLine = station.db.insertLine({ .NUM_VENTE = 14, .CLE_ART = 114 });
+        QTRY_COMPARE(station.tilesNumbered(14), 1);
+    } else {
+        const int number = meanwhile.section(u' ', 1).toInt();
+        DbStatement validate(*other,
+                             u"update LISTE_COMMANDE set VALIDE = 'True', TIME_ORDER = CURRENT_TIME "
+                             u"where CLE_LISTE_COMMANDE = :K"_s);
+        validate.setParam(0, lines[number]);
+        QCOMPARE(validate.execute(), 1);
+        QTRY_COMPARE(station.tilesNumbered(number), 0);
+    }
+    QTest::qWait(300); // more refreshes while the finger stays down
+    QVERIFY(station.window->Timer2->isActive());
+    QCOMPARE(board->pressedRow(), pressedRow);
+    for (int row = 0; row < station.window->Groupe1->rowCount(); ++row)
+        QVERIFY2(drawnPressed(row) == (row == pressedRow), qPrintable(QString::number(row)));
+
+    QTest::mouseRelease(board, Qt::LeftButton, {}, finger);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    TFAfficher_Numero *display = station.window->FAfficher_Numero();
+    if (validated) {
+        QCOMPARE(station.valide(lines[12]), u"True"_s);
+        QVERIFY(!station.timeOrder(lines[12]).isNull());
+        QCOMPARE(display->numberText(), u"12"_s);
+        QCOMPARE(display->articleText(), u"Plat 12"_s);
+        QCOMPARE(station.announcements(), QList<QStringList> { clips(12) });
+        QTRY_COMPARE(station.tilesNumbered(12), 0);
+    } else {
+        QCOMPARE(display->numberText(), u"0"_s);
+        QVERIFY(station.announcements().isEmpty());
+    }
+    // no other line in its place: not the one under the finger now, nor any other
+    for (int number : { 11, 13 })
+        if (meanwhile != u"validate %1"_s.arg(number))
+            QCOMPARE(station.valide(lines[number]), u"False"_s);
+    if (newLine)
+        QCOMPARE(station.valide(newLine), u"False"_s);
 }
 
 QTEST_MAIN(TestValidation)
