@@ -566,7 +566,7 @@ void ServiceRun::aService()
         waitGone(login, u"the login dialog to close after the password"_s);
         mainWindow = waitForWindow(u"^Cuisine - Appel des commandes"_s, u"the main window"_s);
         // The kitchen's two screens: the station on the left, the customers' to its right.
-        xdotool({ u"windowmove"_s, u"--sync"_s, mainWindow, u"0"_s, u"0"_s });
+        xdotool({ u"windowmove"_s, mainWindow, u"0"_s, u"0"_s });
         waitFor([&] { return geometry(mainWindow).topLeft() == QPoint(0, 0); },
                 u"the main window at the left"_s);
         m_main = geometry(mainWindow).topLeft();
@@ -577,7 +577,7 @@ void ServiceRun::aService()
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
     QString display;
-    QRect displayRect;
+    QRect numberArea;
     failed = step(u"open the customer display"_s, [&] {
         click(m_main + Main::displayButton);
         waitFor(
@@ -589,12 +589,23 @@ void ServiceRun::aService()
                 return !display.isEmpty();
             },
             u"the customer display"_s, windowTimeout);
-        xdotool({ u"windowmove"_s, u"--sync"_s, display, QString::number(customerScreen.x()),
+        xdotool({ u"windowmove"_s, display, QString::number(customerScreen.x()),
                   QString::number(customerScreen.y()) });
         waitFor([&] { return geometry(display).topLeft() == customerScreen; },
                 u"the customer display on the customers' screen"_s);
-        displayRect = geometry(display);
-        screenshot(u"display-open"_s);
+        const QRect shown = geometry(display);
+        // Where the number stands (the clock below it changes every second).
+        numberArea = QRect(shown.left(), shown.top() + shown.height() * 20 / 100, shown.width(),
+                           shown.height() * 45 / 100);
+        QImage shot;
+        waitFor(
+            [&] {
+                const QImage previous = shot;
+                shot = screenshot(u"display-open"_s);
+                return (shot.pixel(numberArea.topLeft() + QPoint(5, 5)) & RGB_MASK) != 0 && !previous.isNull()
+                    && changedPixels(previous, shot, numberArea) == 0;
+            },
+            u"the customer display painted"_s);
     });
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
@@ -604,7 +615,7 @@ void ServiceRun::aService()
         touchTile(0, magenta, a, 100);
         waitFor([&] { return QFileInfo(call).size() > 1000; }, u"the number called on the sound device"_s);
         QImage after = screenshot(u"touched-a"_s);
-        if (changedPixels(before, after, displayRect) < 500)
+        if (changedPixels(before, after, numberArea) < 500)
             throw Failure { u"the customer display did not change at the touch"_s };
         touchTile(0, lime, a, 200);
         touchTile(0, grey, b, 300);
@@ -678,10 +689,22 @@ void ServiceRun::aService()
         const QMap<QString, double> before = memoLefts(layout);
         if (before.isEmpty())
             throw Failure { u"no text object in %1"_s.arg(layout) };
+        const QImage station = screenshot(u"before-designer"_s);
         click(m_main + Main::designButton);
         const QString designer = waitForWindow(u"^Modifier le Ticket"_s, u"the label designer"_s);
         const QRect window = geometry(designer);
-        const QImage shot = screenshot(u"designer"_s);
+        // Mapped is not yet painted: the designer is on screen once its place
+        // shows something else than the station did, and the same twice running.
+        QImage shot = station;
+        waitFor(
+            [&] {
+                const QImage previous = shot;
+                shot = screenshot(u"designer"_s);
+                // (a text caret may blink meanwhile)
+                return changedPixels(station, shot, window) > window.width() * window.height() / 4
+                    && changedPixels(previous, shot, window) < 100;
+            },
+            u"the label designer painted"_s);
         // The page is the white area of the canvas (top left of the window);
         // an object is a dark pixel on it.
         QPoint object;
