@@ -204,9 +204,15 @@ int main(int argc, char *argv[])
         }
         QDir().mkpath(QFileInfo(folder).absoluteFilePath());
         const int lines = parser.value(QStringLiteral("lines")).toInt();
-        const QString file = QDir(folder).absoluteFilePath(QStringLiteral("stations-%1.fdb").arg(lines));
-        if (!QFileInfo::exists(file))
-            makeHistory(file, lines, out);
+        const QString history = QDir(folder).absoluteFilePath(QStringLiteral("stations-%1.fdb").arg(lines));
+        if (!QFileInfo::exists(history))
+            makeHistory(history, lines, out);
+        // each run on a fresh copy: the orders that a run writes would add to
+        // the pending lines that the next run's stations read
+        const QString file = QDir(folder).absoluteFilePath(QStringLiteral("stations-%1-run.fdb").arg(lines));
+        QFile::remove(file);
+        if (!QFile::copy(history, file))
+            throw StationError(QStringLiteral("Cannot copy %1 to %2").arg(history, file));
 
         PrivateServer server;
         ConnectionSettings settings;
