@@ -33,15 +33,15 @@ QByteArray limited(const QString &what, const QString &text)
 
 } // namespace
 
-// --- DbConnection::Private -------------------------------------------------------
+// --- DbConnectionPrivate ---------------------------------------------------------
 
-void DbConnection::Private::requireOpen() const
+void DbConnectionPrivate::requireOpen() const
 {
     if (db == 0)
         throw DbError(QStringLiteral("The database is not connected"), 0, 0, true);
 }
 
-isc_tr_handle DbConnection::Private::begin(TransactionKind kind)
+isc_tr_handle DbConnectionPrivate::begin(TransactionKind kind)
 {
     requireOpen();
     QByteArray tpb;
@@ -77,14 +77,14 @@ isc_tr_handle DbConnection::Private::begin(TransactionKind kind)
     return transaction;
 }
 
-void DbConnection::Private::commit(isc_tr_handle &transaction)
+void DbConnectionPrivate::commit(isc_tr_handle &transaction)
 {
     FbStatus status;
     fb->commitTransaction(status, &transaction);
     fb->check(status);
 }
 
-void DbConnection::Private::rollback(isc_tr_handle &transaction) noexcept
+void DbConnectionPrivate::rollback(isc_tr_handle &transaction) noexcept
 {
     if (transaction == 0)
         return;
@@ -94,7 +94,7 @@ void DbConnection::Private::rollback(isc_tr_handle &transaction) noexcept
     transaction = 0;
 }
 
-QByteArray DbConnection::Private::parameterBlock(bool creating, int pageSize, bool forcedWrites) const
+QByteArray DbConnectionPrivate::parameterBlock(bool creating, int pageSize, bool forcedWrites) const
 {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
@@ -114,7 +114,7 @@ QByteArray DbConnection::Private::parameterBlock(bool creating, int pageSize, bo
     return dpb;
 }
 
-void DbConnection::Private::setCodepage(const QString &codepage)
+void DbConnectionPrivate::setCodepage(const QString &codepage)
 {
     ConnectionSettings::checkCodepage(codepage);
     const QByteArray name = codepage.toLatin1();
@@ -122,13 +122,13 @@ void DbConnection::Private::setCodepage(const QString &codepage)
     encoder.emplace(name.constData());
 }
 
-void DbConnection::Private::attached()
+void DbConnectionPrivate::attached()
 {
     cancelHandle.store(db);
     ++generation;
 }
 
-void DbConnection::Private::watch()
+void DbConnectionPrivate::watch()
 {
     if (settings.callTimeoutSeconds <= 0) {
         watchdog.reset();
@@ -144,7 +144,7 @@ void DbConnection::Private::watch()
         });
 }
 
-std::chrono::milliseconds DbConnection::Private::callLimit(TransactionKind kind) const
+std::chrono::milliseconds DbConnectionPrivate::callLimit(TransactionKind kind) const
 {
     // a write may wait for a locked row first, by design
     const int seconds = settings.callTimeoutSeconds
@@ -154,7 +154,7 @@ std::chrono::milliseconds DbConnection::Private::callLimit(TransactionKind kind)
 
 // --- TransactionScope ------------------------------------------------------------
 
-TransactionScope::TransactionScope(DbConnection::Private &connection, DbConnection::Private::TransactionKind kind)
+TransactionScope::TransactionScope(DbConnectionPrivate &connection, DbConnectionPrivate::TransactionKind kind)
     : m_connection(connection)
     , m_own(connection.explicitTransaction == 0)
 {
@@ -197,11 +197,11 @@ namespace {
 class WatchedCall
 {
 public:
-    explicit WatchedCall(DbConnection::Private &connection)
+    explicit WatchedCall(DbConnectionPrivate &connection)
         : m_watchdog(connection.watchdog.get())
     {
         if (m_watchdog)
-            m_watchdog->arm(connection.callLimit(DbConnection::Private::TransactionKind::Read));
+            m_watchdog->arm(connection.callLimit(DbConnectionPrivate::TransactionKind::Read));
     }
     ~WatchedCall()
     {
@@ -218,7 +218,7 @@ private:
 } // namespace
 
 DbConnection::DbConnection()
-    : d(std::make_unique<Private>())
+    : d(std::make_unique<DbConnectionPrivate>())
 {
 }
 
@@ -374,7 +374,7 @@ void DbConnection::startTransaction()
 {
     if (d->explicitTransaction)
         throw DbError(QStringLiteral("A transaction is already open"));
-    d->explicitTransaction = d->begin(Private::TransactionKind::Write);
+    d->explicitTransaction = d->begin(DbConnectionPrivate::TransactionKind::Write);
 }
 
 void DbConnection::commit()
@@ -408,7 +408,7 @@ void DbConnection::executeScript(const QString &script)
     for (const QString &statement : SqlText::splitScript(script)) {
         if (ignored.match(statement).hasMatch())
             continue;
-        TransactionScope transaction(*d, Private::TransactionKind::Write);
+        TransactionScope transaction(*d, DbConnectionPrivate::TransactionKind::Write);
         const QByteArray text = encode(statement);
         FbStatus status;
         d->fb->executeImmediate(status, &d->db, transaction.handle(), 0, text.constData(), SQL_DIALECT_V6, nullptr);

@@ -8,6 +8,7 @@
 
 class DbQuery;
 class DbStatement;
+struct DbConnectionPrivate;
 
 /// The one attachment of the station to its Firebird database, over the
 /// client library (embedded engine or server, as the database text says).
@@ -100,9 +101,9 @@ public:
     /// failing statement.
     void executeScript(const QString &script);
 
-    struct Private;
-    Private *d_func() const { return d.get(); }
-
 private:
-    std::unique_ptr<Private> d;
+    // The attachment, its transactions and its watchdog: data/DbPrivate.h,
+    // for the queries and statements of the data layer only.
+    friend struct DbConnectionPrivate;
+    std::unique_ptr<DbConnectionPrivate> d;
 };

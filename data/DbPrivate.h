@@ -16,8 +16,12 @@
 #include <optional>
 #include <vector>
 
-struct DbConnection::Private
+/// What a DbConnection holds; the queries and statements of the data layer
+/// reach it through get().
+struct DbConnectionPrivate
 {
+    static DbConnectionPrivate &get(const DbConnection &connection) { return *connection.d; }
+
     const FbClient *fb = nullptr;
     ConnectionSettings settings;
     isc_db_handle db = 0;
@@ -87,7 +91,7 @@ private:
 /// Runs a write; an error of the lock class (a row that another program holds
 /// in an open transaction) comes back with a first line that says so.
 template<typename Write>
-auto runWrite(const DbConnection::Private &connection, Write &&write)
+auto runWrite(const DbConnectionPrivate &connection, Write &&write)
 {
     try {
         return write();
@@ -114,7 +118,7 @@ auto runWrite(const DbConnection::Private &connection, Write &&write)
 class TransactionScope
 {
 public:
-    TransactionScope(DbConnection::Private &connection, DbConnection::Private::TransactionKind kind);
+    TransactionScope(DbConnectionPrivate &connection, DbConnectionPrivate::TransactionKind kind);
     ~TransactionScope();
     TransactionScope(const TransactionScope &) = delete;
     TransactionScope &operator=(const TransactionScope &) = delete;
@@ -123,7 +127,7 @@ public:
     void commit();
 
 private:
-    DbConnection::Private &m_connection;
+    DbConnectionPrivate &m_connection;
     isc_tr_handle m_transaction = 0;
     bool m_own;
     bool m_watched = false;
@@ -169,6 +173,8 @@ public:
 
     /// Prepares unless prepared on the current attachment.
     void prepare(isc_tr_handle *transaction);
+    /// Whether the statement is prepared on the current attachment.
+    bool isPrepared() const;
     bool isSelect() const;
     int columnCount() const { return m_out.count(); }
     QString columnName(int i) const;
@@ -191,7 +197,23 @@ public:
     QString plan(isc_tr_handle *transaction);
 
 private:
-    DbConnection::Private &c() const { return *m_connection.d_func(); }
+    DbConnectionPrivate &c() const { return DbConnectionPrivate::get(m_connection); }
+    // Binding input i: a value converted to the type the server described
+    // for it, one function a family of types; a value that does not convert
+    // throws DbError naming the parameter.
+    void bindValue(int i, const DbValue &value);
+    void bindNull(int i, bool isNull);
+    /// Bytes as they are, as a text (a DB_KEY, an encoded text).
+    void bindBytes(int i, const QByteArray &bytes);
+    void bindText(int i, const DbValue &value);
+    void bindInteger(int i, const DbValue &value);
+    void bindFloat(int i, const DbValue &value);
+    void bindDate(int i, const DbValue &value);
+    void bindTime(int i, const DbValue &value);
+    void bindTimestamp(int i, const DbValue &value);
+    void bindBoolean(int i, const DbValue &value);
+    /// Input i holds size bytes of data as a value of type, not NULL.
+    void setInput(int i, int type, const void *data, qsizetype size);
     DbValue columnValue(isc_tr_handle *transaction, int i) const;
     QByteArray sqlInfo(char item, int size);
     void free() noexcept;

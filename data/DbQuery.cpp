@@ -113,7 +113,7 @@ struct DbQuery::Private
     DbRow buffer;
     QList<bool> assigned;
 
-    DbConnection::Private &c() const { return *connection.d_func(); }
+    DbConnectionPrivate &c() const { return DbConnectionPrivate::get(connection); }
 
     PreparedSql &statement()
     {
@@ -182,7 +182,7 @@ struct DbQuery::Private
             return;
         }
         const QByteArray key = keys.at(current);
-        TransactionScope transaction(c(), DbConnection::Private::TransactionKind::Write);
+        TransactionScope transaction(c(), DbConnectionPrivate::TransactionKind::Write);
         PreparedSql update(connection, QStringLiteral("update %1 set %2 where RDB$DB_KEY = :DB_KEY")
                                            .arg(updatingTable, assignments.join(QStringLiteral(", "))));
         update.prepare(transaction.handle());
@@ -218,7 +218,7 @@ struct DbQuery::Private
                                 : QStringLiteral("insert into %1 (%2) values (%3) returning RDB$DB_KEY")
                                       .arg(updatingTable, columns.join(QStringLiteral(", ")),
                                            markers.join(QStringLiteral(", ")));
-        TransactionScope transaction(c(), DbConnection::Private::TransactionKind::Write);
+        TransactionScope transaction(c(), DbConnectionPrivate::TransactionKind::Write);
         PreparedSql insert(connection, sql);
         insert.prepare(transaction.handle());
         insert.bind(values);
@@ -280,10 +280,13 @@ DbValue DbQuery::param(int position) const
 void DbQuery::open()
 {
     close();
-    DbConnection::Private &connection = d->c();
+    DbConnectionPrivate &connection = d->c();
     PreparedSql &statement = d->statement();
-    {
-        TransactionScope preparation(connection, DbConnection::Private::TransactionKind::Read);
+    // Whether the query only reads is known once it is prepared: at its first
+    // open and after a new attachment it is prepared in a transaction of its
+    // own; every open then runs in one transaction.
+    if (!statement.isPrepared()) {
+        TransactionScope preparation(connection, DbConnectionPrivate::TransactionKind::Read);
         statement.prepare(preparation.handle());
         preparation.commit();
     }
@@ -291,8 +294,9 @@ void DbQuery::open()
     if (!select && statement.columnCount() == 0)
         throw DbError(QStringLiteral("The query returns no rows:\n%1").arg(d->sql));
     // an INSERT ... RETURNING is a query of one row that writes: it commits at once
-    TransactionScope transaction(connection, select ? DbConnection::Private::TransactionKind::Read
-                                                    : DbConnection::Private::TransactionKind::Write);
+    TransactionScope transaction(connection,
+                                 select ? DbConnectionPrivate::TransactionKind::Read
+                                        : DbConnectionPrivate::TransactionKind::Write);
     statement.prepare(transaction.handle());
     statement.bind(d->params.values());
     statement.execute(transaction.handle());
@@ -361,7 +365,7 @@ bool DbQuery::isOpen() const
 
 QString DbQuery::plan()
 {
-    TransactionScope transaction(d->c(), DbConnection::Private::TransactionKind::Read);
+    TransactionScope transaction(d->c(), DbConnectionPrivate::TransactionKind::Read);
     return d->statement().plan(transaction.handle());
 }
 

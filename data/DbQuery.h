@@ -107,8 +107,7 @@ public:
     void post();
     void cancel();
 
-    struct Private;
-
 private:
+    struct Private;
     std::unique_ptr<Private> d;
 };

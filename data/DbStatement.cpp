@@ -54,9 +54,9 @@ DbValue DbStatement::param(int position) const
 
 int DbStatement::execute()
 {
-    DbConnection::Private &connection = *d->connection.d_func();
+    DbConnectionPrivate &connection = DbConnectionPrivate::get(d->connection);
     return runWrite(connection, [&] {
-        TransactionScope transaction(connection, DbConnection::Private::TransactionKind::Write);
+        TransactionScope transaction(connection, DbConnectionPrivate::TransactionKind::Write);
         d->prepared.prepare(transaction.handle());
         d->prepared.bind(d->params.values());
         d->prepared.execute(transaction.handle());
@@ -70,7 +70,7 @@ int DbStatement::execute()
 
 QString DbStatement::plan()
 {
-    DbConnection::Private &connection = *d->connection.d_func();
-    TransactionScope transaction(connection, DbConnection::Private::TransactionKind::Read);
+    DbConnectionPrivate &connection = DbConnectionPrivate::get(d->connection);
+    TransactionScope transaction(connection, DbConnectionPrivate::TransactionKind::Read);
     return d->prepared.plan(transaction.handle());
 }

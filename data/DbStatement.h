@@ -37,8 +37,7 @@ public:
     /// The plan the server chose for the statement (prepares it when needed).
     QString plan();
 
-    struct Private;
-
 private:
+    struct Private;
     std::unique_ptr<Private> d;
 };

@@ -27,6 +27,32 @@ qint64 powerOfTen(int exponent)
     return value;
 }
 
+// A value for an integer column of the given scale (-2 for NUMERIC(x, 2)): a
+// number with a fraction is rounded to the column's last digit.
+qint64 scaledInteger(const DbValue &value, int scale)
+{
+    if (scale == 0)
+        return value.toInteger();
+    if (value.type() == DbValue::Type::Integer)
+        return value.toInteger() * powerOfTen(-scale);
+    const double scaled = std::round(value.toFloat() * double(powerOfTen(-scale)));
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
+        throw DbError(QStringLiteral("\"%1\" is out of range").arg(value.toText()));
+    return qint64(scaled);
+}
+
+// A boolean parameter: the texts "true" and "false" (any case, blanks around
+// them ignored), otherwise a number, true when not 0.
+bool booleanOf(const DbValue &value)
+{
+    const QString text = value.toText().trimmed();
+    if (value.type() == DbValue::Type::Text
+        && (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0
+            || text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0))
+        return text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    return value.toInteger() != 0;
+}
+
 template<typename T>
 T readAs(const char *data)
 {
@@ -151,9 +177,9 @@ void PreparedSql::free() noexcept
 
 void PreparedSql::prepare(isc_tr_handle *transaction)
 {
-    DbConnection::Private &connection = c();
+    DbConnectionPrivate &connection = c();
     connection.requireOpen();
-    if (m_statement != 0 && m_generation == connection.generation)
+    if (isPrepared())
         return;
     free();
 
@@ -205,6 +231,11 @@ void PreparedSql::prepare(isc_tr_handle *transaction)
     }
 }
 
+bool PreparedSql::isPrepared() const
+{
+    return m_statement != 0 && m_generation == c().generation;
+}
+
 bool PreparedSql::isSelect() const
 {
     return m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
@@ -233,127 +264,132 @@ QByteArray PreparedSql::sqlInfo(char item, int size)
 void PreparedSql::bind(const QList<DbValue> &values, const QList<std::optional<QByteArray>> &raw)
 {
     for (int i = 0; i < m_in.count(); ++i) {
-        const Described &described = m_inDescribed[size_t(i)];
         const int position = m_parameters.markers.at(i);
-        XSQLVAR &v = m_in.var(i);
-
-        if (position < raw.size() && raw.at(position)) {
-            const QByteArray &bytes = *raw.at(position);
-            std::memcpy(m_in.inputBuffer(i, bytes.size()), bytes.constData(), size_t(bytes.size()));
-            v.sqltype = SQL_TEXT | 1;
-            v.sqlscale = 0;
-            v.sqlsubtype = described.subtype;
-            v.sqllen = ISC_SHORT(bytes.size());
-            *v.sqlind = 0;
-            continue;
-        }
-
-        const DbValue value = position < values.size() ? values.at(position) : DbValue();
-        if (value.isNull() || described.type == SQL_NULL) {
-            // room for a value of the described size, whatever the client reads of a NULL
-            m_in.inputBuffer(i, qsizetype(described.length) + 2);
-            v.sqltype = ISC_SHORT(described.type | 1);
-            v.sqllen = described.type == SQL_NULL ? 0 : described.length;
-            *v.sqlind = value.isNull() ? -1 : 0;
-            continue;
-        }
-
-        try {
-            switch (described.type) {
-            case SQL_TEXT:
-            case SQL_VARYING:
-            case SQL_BLOB: {
-                if (described.type == SQL_BLOB)
-                    throw DbError(QStringLiteral("A blob parameter cannot be given a value"));
-                const QByteArray bytes = m_connection.encode(value.toText());
-                if (bytes.size() > 32767)
-                    throw DbError(QStringLiteral("The text is too long for a parameter"));
-                std::memcpy(m_in.inputBuffer(i, bytes.size()), bytes.constData(), size_t(bytes.size()));
-                v.sqltype = SQL_TEXT | 1;
-                v.sqlscale = 0;
-                v.sqlsubtype = described.subtype;
-                v.sqllen = ISC_SHORT(bytes.size());
-                break;
-            }
-            case SQL_SHORT:
-            case SQL_LONG:
-            case SQL_INT64: {
-                qint64 number;
-                if (described.scale == 0) {
-                    number = value.toInteger();
-                } else if (value.type() == DbValue::Type::Integer) {
-                    number = value.toInteger() * powerOfTen(-described.scale);
-                } else {
-                    const double scaled = std::round(value.toFloat() * double(powerOfTen(-described.scale)));
-                    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
-                        throw DbError(QStringLiteral("\"%1\" is out of range").arg(value.toText()));
-                    number = qint64(scaled);
-                }
-                std::memcpy(m_in.inputBuffer(i, 8), &number, 8);
-                v.sqltype = SQL_INT64 | 1;
-                v.sqlscale = described.scale;
-                v.sqllen = 8;
-                break;
-            }
-            case SQL_FLOAT:
-            case SQL_DOUBLE:
-            case SQL_D_FLOAT: {
-                const double number = value.toFloat();
-                std::memcpy(m_in.inputBuffer(i, 8), &number, 8);
-                v.sqltype = SQL_DOUBLE | 1;
-                v.sqlscale = 0;
-                v.sqllen = 8;
-                break;
-            }
-            case SQL_TYPE_DATE: {
-                const ISC_DATE date = toIscDate(value.toDate());
-                std::memcpy(m_in.inputBuffer(i, 4), &date, 4);
-                v.sqltype = SQL_TYPE_DATE | 1;
-                v.sqllen = 4;
-                break;
-            }
-            case SQL_TYPE_TIME: {
-                const TimeOfDay time = value.toTime();
-                if (!time.isValid())
-                    throw DbError(QStringLiteral("%1 ticks is not a time of day").arg(time.ticks()));
-                const ISC_TIME ticks = time.ticks();
-                std::memcpy(m_in.inputBuffer(i, 4), &ticks, 4);
-                v.sqltype = SQL_TYPE_TIME | 1;
-                v.sqllen = 4;
-                break;
-            }
-            case SQL_TIMESTAMP: {
-                const QDateTime dateTime = value.toDateTime();
-                ISC_TIMESTAMP stamp;
-                stamp.timestamp_date = toIscDate(dateTime.date());
-                stamp.timestamp_time = TimeOfDay::fromQTime(dateTime.time()).ticks();
-                std::memcpy(m_in.inputBuffer(i, sizeof stamp), &stamp, sizeof stamp);
-                v.sqltype = SQL_TIMESTAMP | 1;
-                v.sqllen = ISC_SHORT(sizeof stamp);
-                break;
-            }
-            case SQL_BOOLEAN: {
-                bool flag;
-                const QString text = value.toText().trimmed();
-                if (value.type() == DbValue::Type::Text
-                    && (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0
-                        || text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0))
-                    flag = text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
-                else
-                    flag = value.toInteger() != 0;
-                *m_in.inputBuffer(i, 1) = flag ? 1 : 0;
-                v.sqltype = SQL_BOOLEAN | 1;
-                v.sqllen = 1;
-                break;
-            }
-            default:
-                throw DbError(QStringLiteral("A parameter of %1 cannot be given a value").arg(typeText(described.type)));
-            }
-        } catch (const StationError &error) {
-            throw DbError(QStringLiteral("Parameter %1: %2").arg(described.name, error.message()));
-        }
-        *v.sqlind = 0;
+        if (position < raw.size() && raw.at(position))
+            bindBytes(i, *raw.at(position));
+        else
+            bindValue(i, position < values.size() ? values.at(position) : DbValue());
     }
+}
+
+void PreparedSql::bindValue(int i, const DbValue &value)
+{
+    const Described &described = m_inDescribed[size_t(i)];
+    if (value.isNull() || described.type == SQL_NULL) {
+        bindNull(i, value.isNull());
+        return;
+    }
+    try {
+        switch (described.type) {
+        case SQL_TEXT:
+        case SQL_VARYING:
+            return bindText(i, value);
+        case SQL_BLOB:
+            throw DbError(QStringLiteral("A blob parameter cannot be given a value"));
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            return bindInteger(i, value);
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return bindFloat(i, value);
+        case SQL_TYPE_DATE:
+            return bindDate(i, value);
+        case SQL_TYPE_TIME:
+            return bindTime(i, value);
+        case SQL_TIMESTAMP:
+            return bindTimestamp(i, value);
+        case SQL_BOOLEAN:
+            return bindBoolean(i, value);
+        default:
+            throw DbError(
+                QStringLiteral("A parameter of %1 cannot be given a value").arg(typeText(described.type)));
+        }
+    } catch (const StationError &error) {
+        throw DbError(QStringLiteral("Parameter %1: %2").arg(described.name, error.message()));
+    }
+}
+
+void PreparedSql::setInput(int i, int type, const void *data, qsizetype size)
+{
+    XSQLVAR &v = m_in.var(i);
+    std::memcpy(m_in.inputBuffer(i, size), data, size_t(size));
+    v.sqltype = ISC_SHORT(type | 1);
+    v.sqllen = ISC_SHORT(size);
+    *v.sqlind = 0;
+}
+
+void PreparedSql::bindNull(int i, bool isNull)
+{
+    const Described &described = m_inDescribed[size_t(i)];
+    XSQLVAR &v = m_in.var(i);
+    // room for a value of the described size, whatever the client reads of a NULL
+    m_in.inputBuffer(i, qsizetype(described.length) + 2);
+    v.sqltype = ISC_SHORT(described.type | 1);
+    v.sqllen = described.type == SQL_NULL ? 0 : described.length;
+    *v.sqlind = isNull ? -1 : 0;
+}
+
+void PreparedSql::bindBytes(int i, const QByteArray &bytes)
+{
+    setInput(i, SQL_TEXT, bytes.constData(), bytes.size());
+    XSQLVAR &v = m_in.var(i);
+    v.sqlscale = 0;
+    v.sqlsubtype = m_inDescribed[size_t(i)].subtype;
+}
+
+void PreparedSql::bindText(int i, const DbValue &value)
+{
+    const QByteArray bytes = m_connection.encode(value.toText());
+    if (bytes.size() > 32767)
+        throw DbError(QStringLiteral("The text is too long for a parameter"));
+    bindBytes(i, bytes);
+}
+
+void PreparedSql::bindInteger(int i, const DbValue &value)
+{
+    const ISC_SHORT scale = m_inDescribed[size_t(i)].scale;
+    const qint64 number = scaledInteger(value, scale);
+    setInput(i, SQL_INT64, &number, 8);
+    m_in.var(i).sqlscale = scale;
+}
+
+void PreparedSql::bindFloat(int i, const DbValue &value)
+{
+    const double number = value.toFloat();
+    setInput(i, SQL_DOUBLE, &number, 8);
+    m_in.var(i).sqlscale = 0;
+}
+
+void PreparedSql::bindDate(int i, const DbValue &value)
+{
+    const ISC_DATE date = toIscDate(value.toDate());
+    setInput(i, SQL_TYPE_DATE, &date, 4);
+}
+
+void PreparedSql::bindTime(int i, const DbValue &value)
+{
+    const TimeOfDay time = value.toTime();
+    if (!time.isValid())
+        throw DbError(QStringLiteral("%1 ticks is not a time of day").arg(time.ticks()));
+    const ISC_TIME ticks = time.ticks();
+    setInput(i, SQL_TYPE_TIME, &ticks, 4);
+}
+
+void PreparedSql::bindTimestamp(int i, const DbValue &value)
+{
+    const QDateTime dateTime = value.toDateTime();
+    ISC_TIMESTAMP stamp;
+    stamp.timestamp_date = toIscDate(dateTime.date());
+    stamp.timestamp_time = TimeOfDay::fromQTime(dateTime.time()).ticks();
+    setInput(i, SQL_TIMESTAMP, &stamp, sizeof stamp);
+}
+
+void PreparedSql::bindBoolean(int i, const DbValue &value)
+{
+    const char flag = booleanOf(value) ? 1 : 0;
+    setInput(i, SQL_BOOLEAN, &flag, 1);
 }
 
 void PreparedSql::execute(isc_tr_handle *transaction)

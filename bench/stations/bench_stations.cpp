@@ -4,8 +4,9 @@
 // simulator write at a lunch-rush rate (a new line every 2 s on average), and
 // runs N stations' polling loops (each its own attachment, the station's
 // pending-lines query, 20 polls a second). Prints per N the poll latency
-// median and p99, the server's CPU, and how many of the new lines reached
-// each station's board within 100 ms of their commit.
+// median and p99, the server's CPU (in cores and per poll), the transactions
+// per poll, the machine's load, and how many of the new lines reached each
+// station's board within 100 ms of their commit.
 
 #include "BenchFigures.h"
 #include "CounterSaleSchema.h"
@@ -14,12 +15,14 @@
 #include "TestDatabase.h"
 #include "app/StationError.h"
 #include "data/DataModule.h"
+#include "data/DbQuery.h"
 #include "data/PendingTile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -50,6 +53,26 @@ double cpuSeconds(qint64 pid)
     return processCpuSeconds(pid).value_or(0);
 }
 
+/// The machine's load average over the last minute, from /proc/loadavg.
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readAll().split(' ').value(0).toDouble();
+}
+
+/// The number the server gives its next transaction: the difference of two
+/// readings counts the transactions that began between them, the second
+/// reading's own included.
+qint64 nextTransaction(DbQuery &query)
+{
+    query.open();
+    const qint64 next = query.asInteger(QStringLiteral("MON$NEXT_TRANSACTION"));
+    query.close();
+    return next;
+}
+
 /// The commit time of each order the simulator wrote, by order number.
 struct Commits
 {
@@ -66,7 +89,7 @@ struct StationResult
 };
 
 void station(const ConnectionSettings &settings, Commits &commits, std::atomic<bool> &stop,
-             StationResult &result)
+             std::atomic<qint64> &pollCount, StationResult &result)
 {
     DataModule module;
     module.UniConnection1.open(settings);
@@ -82,6 +105,7 @@ void station(const ConnectionSettings &settings, Commits &commits, std::atomic<b
         const QList<PendingTile> tiles = PendingTile::fromQuery(module.Liste_article);
         const Clock::time_point end = Clock::now();
         result.polls.push_back(msSince(start, end));
+        ++pollCount;
         for (const PendingTile &tile : tiles) {
             const int number = tile.number.toInt();
             if (!known.insert(number).second || first)
@@ -160,8 +184,8 @@ int main(int argc, char *argv[])
     parser.addOptions({
         { QStringLiteral("lines"), QStringLiteral("History lines (default 1000000)"), QStringLiteral("n"),
           QStringLiteral("1000000") },
-        { QStringLiteral("stations"), QStringLiteral("Station counts, comma-separated (default 1,4,8)"),
-          QStringLiteral("list"), QStringLiteral("1,4,8") },
+        { QStringLiteral("stations"), QStringLiteral("Station counts, comma-separated (default 8,16,32)"),
+          QStringLiteral("list"), QStringLiteral("8,16,32") },
         { QStringLiteral("seconds"), QStringLiteral("Seconds of polling per station count (default 60)"),
           QStringLiteral("s"), QStringLiteral("60") },
         { QStringLiteral("line-every"), QStringLiteral("Milliseconds between new lines (default 2000)"),
@@ -180,9 +204,15 @@ int main(int argc, char *argv[])
         }
         QDir().mkpath(QFileInfo(folder).absoluteFilePath());
         const int lines = parser.value(QStringLiteral("lines")).toInt();
-        const QString file = QDir(folder).absoluteFilePath(QStringLiteral("stations-%1.fdb").arg(lines));
-        if (!QFileInfo::exists(file))
-            makeHistory(file, lines, out);
+        const QString history = QDir(folder).absoluteFilePath(QStringLiteral("stations-%1.fdb").arg(lines));
+        if (!QFileInfo::exists(history))
+            makeHistory(history, lines, out);
+        // each run on a fresh copy: the orders that a run writes would add to
+        // the pending lines that the next run's stations read
+        const QString file = QDir(folder).absoluteFilePath(QStringLiteral("stations-%1-run.fdb").arg(lines));
+        QFile::remove(file);
+        if (!QFile::copy(history, file))
+            throw StationError(QStringLiteral("Cannot copy %1 to %2").arg(history, file));
 
         PrivateServer server;
         ConnectionSettings settings;
@@ -194,29 +224,43 @@ int main(int argc, char *argv[])
 
         const int seconds = parser.value(QStringLiteral("seconds")).toInt();
         const int msPerLine = parser.value(QStringLiteral("line-every")).toInt();
+        // the transaction counter, read by an attachment of the benchmark's own
+        DbConnection monitor;
+        monitor.open(settings);
+        DbQuery transactions(monitor, QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE"));
+        nextTransaction(transactions);
         out << Qt::endl
-            << "| stations | polls | poll median (ms) | poll p99 (ms) | server CPU (cores) | new orders | "
-               "reached the "
-               "board within 100 ms, per station |"
+            << "| stations | polls | poll median (ms) | poll p99 (ms) | server CPU (cores) | "
+               "server CPU per poll (ms) | transactions per poll | load (1 min) before / after | "
+               "new orders | reached the board within 100 ms, per station |"
             << Qt::endl
-            << "|---:|---:|---:|---:|---:|---:|---|" << Qt::endl;
+            << "|---:|---:|---:|---:|---:|---:|---:|---|---:|---|" << Qt::endl;
         for (const QString &countText : parser.value(QStringLiteral("stations")).split(QLatin1Char(','))) {
             const int count = countText.toInt();
             Commits commits;
             std::atomic<bool> stop { false };
+            std::atomic<qint64> pollCount { 0 };
             std::vector<StationResult> results(static_cast<size_t>(count));
             std::vector<std::thread> threads;
             for (int i = 0; i < count; ++i)
                 threads.emplace_back(station, std::cref(settings), std::ref(commits), std::ref(stop),
-                                     std::ref(results[size_t(i)]));
+                                     std::ref(pollCount), std::ref(results[size_t(i)]));
             // the stations attach and take their first look before the rush starts
             std::this_thread::sleep_for(std::chrono::seconds(1));
+            const double loadBefore = loadAverage();
+            const qint64 transactionsBefore = nextTransaction(transactions);
+            const qint64 pollsBefore = pollCount.load();
             const double cpuBefore = cpuSeconds(serverPid);
             const Clock::time_point start = Clock::now();
             std::thread writer(counterSale, std::cref(settings), std::ref(commits), std::ref(stop),
                                msPerLine);
             std::this_thread::sleep_for(std::chrono::seconds(seconds));
-            const double cpu = (cpuSeconds(serverPid) - cpuBefore) / (msSince(start, Clock::now()) / 1000);
+            const double cpuSpent = cpuSeconds(serverPid) - cpuBefore;
+            const double cpu = cpuSpent / (msSince(start, Clock::now()) / 1000);
+            const qint64 polled = pollCount.load() - pollsBefore;
+            // the counter-sale writer's few transactions (about three an order) count too
+            const qint64 began = nextTransaction(transactions) - transactionsBefore;
+            const double loadAfter = loadAverage();
             stop = true;
             writer.join();
             for (std::thread &thread : threads)
@@ -233,8 +277,11 @@ int main(int argc, char *argv[])
             out << "| " << count << " | " << all.size() << " | "
                 << QString::number(percentile(all, 0.5), 'f', 3) << " | "
                 << QString::number(percentile(all, 0.99), 'f', 3) << " | " << QString::number(cpu, 'f', 2)
-                << " | " << commits.at.size() << " (" << commits.lines << " lines) | " << reached.join(u' ')
-                << " |" << Qt::endl;
+                << " | " << QString::number(polled > 0 ? 1000 * cpuSpent / double(polled) : 0, 'f', 3)
+                << " | " << QString::number(polled > 0 ? double(began) / double(polled) : 0, 'f', 2) << " | "
+                << QString::number(loadBefore, 'f', 1) << " / " << QString::number(loadAfter, 'f', 1) << " | "
+                << commits.at.size() << " (" << commits.lines << " lines) | " << reached.join(u' ') << " |"
+                << Qt::endl;
         }
         return 0;
     } catch (const StationError &error) {

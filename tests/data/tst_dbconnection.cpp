@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTest>
 
+#include <functional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,8 @@ private slots:
     void readSeesOtherCommitsOnly();
     void lockedRowFailsAfterBoundedWait();
     void reconnectPreparesAgain();
+    void oneTransactionPerRead_data();
+    void oneTransactionPerRead();
     void killedAttachmentIsConnectionLost();
     void cancelFromAnotherThread();
     void scriptErrorNamesStatement();
@@ -315,6 +318,73 @@ void TestDbConnection::reconnectPreparesAgain()
     query.refresh();
     QCOMPARE(query.rowCount(), 1);
     QCOMPARE(update.execute(), 1);
+}
+
+namespace {
+
+// The transactions that action began, as the server counts them (its next
+// transaction number, read from another attachment), the reading's own left out.
+qint64 transactionsOf(DbConnection &monitor, const std::function<void()> &action)
+{
+    DbQuery next(monitor, u"select MON$NEXT_TRANSACTION from MON$DATABASE"_s);
+    const auto read = [&] {
+        next.open();
+        return next.row(0).at(0).toInteger();
+    };
+    read(); // prepared, so that every reading costs the same
+    const qint64 first = read();
+    const qint64 reading = read() - first;
+    const qint64 before = read();
+    action();
+    return read() - before - reading;
+}
+
+} // namespace
+
+void TestDbConnection::oneTransactionPerRead_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<int>("preparations");
+    // the board's poll: the pending lines read again and again
+    QTest::newRow("query refreshed") << u"refresh"_s << 0;
+    // the cook's validation
+    QTest::newRow("statement executed") << u"execute"_s << 0;
+    // a new attachment: the query is prepared again once, in a transaction of its own
+    QTest::newRow("query refreshed after a reconnect") << u"reconnect"_s << 1;
+}
+
+void TestDbConnection::oneTransactionPerRead()
+{
+    QFETCH(QString, work);
+    QFETCH(int, preparations);
+    TestDatabase db;
+    db.insertLine({});
+    DbConnection station;
+    station.open(db.settings());
+    DbQuery poll(station, u"select NUM_VENTE from LISTE_COMMANDE where NUM_VENTE = :N"_s);
+    poll.setParam(0, 1);
+    poll.open();
+    DbStatement validate(station, u"update LISTE_COMMANDE set QTE = QTE + 1 where NUM_VENTE = :N"_s);
+    validate.setParam(0, 1);
+    QCOMPARE(validate.execute(), 1);
+    if (work == u"reconnect"_s)
+        station.reconnect();
+
+    constexpr int times = 20;
+    int rows = 0; // read or changed, each time
+    auto monitor = db.connect();
+    const qint64 transactions = transactionsOf(*monitor, [&] {
+        for (int i = 0; i < times; ++i) {
+            if (work == u"execute"_s) {
+                rows += validate.execute();
+            } else {
+                poll.refresh();
+                rows += poll.rowCount();
+            }
+        }
+    });
+    QCOMPARE(rows, times);
+    QCOMPARE(transactions, qint64(times + preparations));
 }
 
 void TestDbConnection::killedAttachmentIsConnectionLost()
