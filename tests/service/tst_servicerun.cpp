@@ -401,7 +401,9 @@ bool ServiceRun::validatedNow(int number, int key)
     query.open();
     if (query.isEmpty() || query.asText(u"VALIDE"_s).trimmed() != u"True"_s || query.isNull(u"TIME_ORDER"_s))
         return false;
-    const int seconds = query.asTime(u"TIME_ORDER"_s).toQTime().secsTo(QTime::currentTime());
+    int seconds = query.asTime(u"TIME_ORDER"_s).toQTime().secsTo(QTime::currentTime());
+    if (seconds < -5)
+        seconds += 24 * 3600; // touched before midnight
     return seconds >= -5 && seconds <= 300;
 }
 
