@@ -67,7 +67,8 @@ constexpr QPoint board(border, border + 35);
 constexpr int boardWidth = 716;
 constexpr QPoint designButton(border + 24, border + 17); // cxButton8, left end of the top bar
 constexpr QPoint displayButton(border + 490, border + 13); // cxButton4 "2eme Ecran"
-constexpr QPoint firstValidatedRow(border + 716 + 86, border + 35 + 40 + 22);
+constexpr QPoint firstValidatedRow(border + 716 + 86, border + 35 + 40 + 22); // rows of 45
+constexpr QPoint secondValidatedRow = firstValidatedRow + QPoint(0, 45);
 constexpr int commandX = border + 888 + 49;
 constexpr QPoint recallButton(commandX, border + 35 + 111); // cxButton3
 constexpr QPoint reprintButton(commandX, border + 35 + 205); // cxButton7
@@ -508,9 +509,10 @@ void ServiceRun::aService()
     QElapsedTimer whole;
     whole.start();
 
-    // Today's orders: order A with two lines, order B with one, numbers of
-    // this run only (the printer's folder keeps labels of other runs).
-    const int a = 20000 + int(QRandomGenerator::global()->bounded(70000));
+    // Today's orders: order A with two lines, order B with one, numbered as a
+    // day's orders are (the printer's folder may keep labels of the same
+    // numbers from other runs: a label counts when it is newer than the click).
+    const int a = 100 + int(QRandomGenerator::global()->bounded(800));
     const int b = a + 1;
     m_db = std::make_unique<TestDatabase>(TestDatabase::schema() + TestDatabase::users(),
                                           TestDatabase::Where::Server);
@@ -628,11 +630,18 @@ void ServiceRun::aService()
     });
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
-    failed = step(u"recall the last order"_s, [&] {
-        // The validated column shows the latest line on top, current: order B.
+    failed = step(u"recall an order"_s, [&] {
+        // The validated column shows the latest line on top: order B, which
+        // the display shows. The cook calls order A again, from its row.
+        const QImage before = screenshot(u"before-recall"_s);
+        click(m_main + Main::secondValidatedRow);
         QFile::remove(call);
         click(m_main + Main::recallButton);
         waitFor([&] { return QFileInfo(call).size() > 1000; }, u"the recall on the sound device"_s);
+        if (changedPixels(before, screenshot(u"recalled"_s), numberArea) < 500)
+            throw Failure { u"the customer display did not show the recalled order"_s };
+        // Back to the latest line, order B, for what follows.
+        click(m_main + Main::firstValidatedRow);
     });
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
