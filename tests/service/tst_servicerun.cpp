@@ -214,6 +214,7 @@ private:
     std::unique_ptr<DbConnection> m_reader;
     std::unique_ptr<QProcess> m_station;
     QPoint m_main; // the main window's top-left corner on the screen
+    QStringList m_ownWindows; // the station's windows that stay open: the main window, the display
 };
 
 void ServiceRun::initTestCase()
@@ -486,6 +487,18 @@ QString ServiceRun::step(const QString &name, const std::function<void()> &body)
     QString failure;
     try {
         body();
+        // A step leaves no window open that the cook would have to close
+        // (an error box): only the main window and the customer display stay.
+        if (!m_ownWindows.isEmpty() && m_station->state() == QProcess::Running) {
+            for (const QString &id : windows(u""_s)) {
+                const QRect place = geometry(id);
+                // neither the desktop (the root window) nor a tool tip
+                if (!m_ownWindows.contains(id) && place != QRect(0, 0, screenWidth, screenHeight)
+                    && place.height() >= 40)
+                    throw Failure { u"the window \"%1\" stays open"_s.arg(
+                        xdotool({ u"getwindowname"_s, id }).trimmed()) };
+            }
+        }
     } catch (const Failure &failed) {
         failure = failed.what;
     } catch (const DbError &error) {
@@ -574,6 +587,7 @@ void ServiceRun::aService()
         waitFor([&] { return geometry(mainWindow).topLeft() == QPoint(0, 0); },
                 u"the main window at the left"_s);
         m_main = geometry(mainWindow).topLeft();
+        m_ownWindows = { mainWindow };
         // The status bar names the cook instead of "Admin".
         waitFor([&] { return screenshot(u"logged-in"_s).copy(Main::userPanel.translated(m_main)) != before; },
                 u"the cook's name in the status bar"_s);
@@ -598,6 +612,7 @@ void ServiceRun::aService()
         waitFor([&] { return geometry(display).topLeft() == customerScreen; },
                 u"the customer display on the customers' screen"_s);
         const QRect shown = geometry(display);
+        m_ownWindows << display;
         // Where the number stands (the clock below it changes every second).
         numberArea = QRect(shown.left(), shown.top() + shown.height() * 20 / 100, shown.width(),
                            shown.height() * 45 / 100);
