@@ -8,7 +8,9 @@
 #include "app/SplashScreen.h"
 #include "app/StationLanguage.h"
 #include "app/Translator.h"
+#include "calling/AnnouncementPlan.h"
 #include "calling/Announcer.h"
+#include "calling/WebDisplay.h"
 #include "data/ConnectionKeeper.h"
 #include "data/ConnectionSettings.h"
 #include "data/DbError.h"
@@ -500,6 +502,9 @@ void TVente_au_comptoir_zedivad::Timer1Timer()
     ConnectionSettings settings = ConnectionSettings::fromWorkingDirectory(QDir::currentPath(), QString());
     const ConnectionFile file = ConnectionFile::read(ConnectionFile::fileName(), settings.codepage);
     settings.database = file.database();
+    // The page on the dining room's screens does not wait for the database;
+    // a port already taken is said, and the station starts without it.
+    ErrorBox::guard([this, &settings] { startWebDisplay(settings); }, this);
     UniConnection1.open(settings);
     dxStatusBar1->setPanelText(4, file.serverLabel());
     dxStatusBar1->setPanelText(6, LocalIPAddress());
@@ -647,10 +652,29 @@ TFAfficher_Numero *TVente_au_comptoir_zedivad::createCustomerDisplay()
         connect(m_display.get(), &TFAfficher_Numero::closed, this, [this] { Label3->setText(QString()); });
     }
     return m_display.get();
+        // Whatever the window shows, the pages on the web show too.
+        connect(m_display.get(), &TFAfficher_Numero::numberShown, this,
+                [this](const QString &number, const QString &article) {
+                    if (m_web)
+                        m_web->show(number, article);
+                });
 }
 
 void TVente_au_comptoir_zedivad::setAnnouncer(std::unique_ptr<Announcer> announcer)
 {
+void TVente_au_comptoir_zedivad::startWebDisplay(const ConnectionSettings &settings)
+{
+    if (settings.displayWebPort == 0 || m_web)
+        return;
+    auto web = std::make_unique<WebDisplay>(m_announcer->clips(), settings.displayWebSound);
+    web->listen(settings.displayWebAddress, settings.displayWebPort);
+    m_web = std::move(web);
+    if (m_display) {
+        m_web->setCaption(m_display->captionText());
+        m_web->show(m_display->numberText(), m_display->articleText());
+    }
+}
+
     m_announcer = std::move(announcer);
     connectAnnouncer();
 }
@@ -679,6 +703,9 @@ void TVente_au_comptoir_zedivad::appel(int number)
 {
     m_announcer->appel(number);
 }
+    // The pages start with the station: both say the number at once.
+    if (m_web && number >= 0)
+        m_web->announce(AnnouncementPlan::clipsFor(number));
 
 void TVente_au_comptoir_zedivad::imprimerTicket(const DbValue &numVente, const DbValue &cleArt,
                                                 const DbValue &taille)
@@ -797,7 +824,7 @@ void TVente_au_comptoir_zedivad::cxButton1Click()
 
 void TVente_au_comptoir_zedivad::cxButton4Click()
 {
-    createCustomerDisplay()->showInFront();
+    createCustomerDisplay()->showInFront(screen());
     Label3->setText(QStringLiteral("F"));
 }
 
