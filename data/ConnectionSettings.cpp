@@ -66,8 +66,8 @@ ConnectionSettings ConnectionSettings::fromWorkingDirectory(const QString &direc
     settings.lockTimeoutSeconds = seconds(QStringLiteral("locktimeout"), settings.lockTimeoutSeconds);
     settings.callTimeoutSeconds = seconds(QStringLiteral("calltimeout"), stationCallTimeoutSeconds);
     checkCodepage(settings.codepage);
-    return settings;
     readDisplay(ini, settings);
+    return settings;
 }
 
 void ConnectionSettings::checkCodepage(const QString &codepage)

@@ -650,18 +650,16 @@ TFAfficher_Numero *TVente_au_comptoir_zedivad::createCustomerDisplay()
         m_display->setObjectName(QStringLiteral("FAfficher_Numero"));
         // Closing it only hides it; the flag goes with it.
         connect(m_display.get(), &TFAfficher_Numero::closed, this, [this] { Label3->setText(QString()); });
-    }
-    return m_display.get();
         // Whatever the window shows, the pages on the web show too.
         connect(m_display.get(), &TFAfficher_Numero::numberShown, this,
                 [this](const QString &number, const QString &article) {
                     if (m_web)
                         m_web->show(number, article);
                 });
+    }
+    return m_display.get();
 }
 
-void TVente_au_comptoir_zedivad::setAnnouncer(std::unique_ptr<Announcer> announcer)
-{
 void TVente_au_comptoir_zedivad::startWebDisplay(const ConnectionSettings &settings)
 {
     if (settings.displayWebPort == 0 || m_web)
@@ -675,6 +673,8 @@ void TVente_au_comptoir_zedivad::startWebDisplay(const ConnectionSettings &setti
     }
 }
 
+void TVente_au_comptoir_zedivad::setAnnouncer(std::unique_ptr<Announcer> announcer)
+{
     m_announcer = std::move(announcer);
     connectAnnouncer();
 }
@@ -701,11 +701,11 @@ bool TVente_au_comptoir_zedivad::displayOpen() const
 
 void TVente_au_comptoir_zedivad::appel(int number)
 {
-    m_announcer->appel(number);
-}
     // The pages start with the station: both say the number at once.
     if (m_web && number >= 0)
         m_web->announce(AnnouncementPlan::clipsFor(number));
+    m_announcer->appel(number);
+}
 
 void TVente_au_comptoir_zedivad::imprimerTicket(const DbValue &numVente, const DbValue &cleArt,
                                                 const DbValue &taille)
