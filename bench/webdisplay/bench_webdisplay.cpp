@@ -134,6 +134,8 @@ int main(int argc, char *argv[])
 
     out << "Touch to number painted in chromium (headless, 1280 x 720), " << touches << " touches" << Qt::endl;
     QList<double> latencies;
+    QList<double> stationPart;
+    QList<double> browserPart;
     {
         BrowserAgent browser(qEnvironmentVariableIsEmpty("STATION_BROWSER_AGENT")
                                  ? QStringLiteral(STATION_BROWSER_AGENT_DEFAULT)
@@ -149,6 +151,10 @@ int main(int argc, char *argv[])
             paintedNumber = number;
             paintedAt = at;
         });
+        // The station's part ends where the display's texts change: the push follows in the same call.
+        double pushedAt = 0;
+        QObject::connect(station.window->FAfficher_Numero(), &TFAfficher_Numero::numberShown, web,
+                         [&] { pushedAt = wallMs(); });
         TileBoard *board = station.window->Categories;
         for (int i = 0; i < touches; ++i) {
             // the next tile of the touched run, always the first on the board
@@ -163,11 +169,15 @@ int main(int argc, char *argv[])
             if (!spinUntil([&] { return paintedNumber == number; }, 10000))
                 qFatal("the page did not paint %s", qPrintable(number));
             latencies << paintedAt - touchedAt;
+            stationPart << pushedAt - touchedAt;
+            browserPart << paintedAt - pushedAt;
             // a few board ticks between two touches, as in the kitchen
             spinUntil([] { return false; }, 150);
         }
     }
     printRow(u"  touch to painted"_s, latencies);
+    printRow(u"    of which touch to push (database, display)"_s, stationPart);
+    printRow(u"    of which push to painted (network, browser)"_s, browserPart);
 
     station.window->Timer2->stop();
     out << "Board tick (Timer2Timer) and one push of the display, " << ticks << " ticks" << Qt::endl;
