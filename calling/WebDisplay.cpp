@@ -304,6 +304,13 @@ void WebDisplay::acceptPages()
         hello.insert(u"caption"_s, m_caption);
         hello.insert(u"sound"_s, m_sound);
         hello.insert(u"heartbeat"_s, heartbeatMs);
+        if (m_sound) {
+            // Fetched once the page may speak: while the station says a number it
+            // serves nothing, so the page must hold the clips before the first call.
+            QStringList voice = ClipLibrary::names();
+            voice.removeAll(u"WAJBA"_s);
+            hello.insert(u"voice"_s, QJsonArray::fromStringList(voice));
+        }
         hello.insert(u"texts"_s,
                      QJsonObject {
                          { u"title"_s, StationTexts::webDisplayPageTitle() },

@@ -132,7 +132,8 @@ int main(int argc, char *argv[])
     station.openDisplay();
     WebDisplay *web = station.window->webDisplay();
 
-    out << "Touch to number painted in chromium (headless, 1280 x 720), " << touches << " touches" << Qt::endl;
+    out << "Touch to number painted in chromium (headless, 1280 x 720), " << touches << " touches"
+        << Qt::endl;
     QList<double> latencies;
     QList<double> stationPart;
     QList<double> browserPart;
@@ -141,7 +142,8 @@ int main(int argc, char *argv[])
                                  ? QStringLiteral(STATION_BROWSER_AGENT_DEFAULT)
                                  : qEnvironmentVariable("STATION_BROWSER_AGENT"));
         QString error;
-        browser.call({ { u"cmd"_s, u"open"_s }, { u"url"_s, u"http://127.0.0.1:%1/"_s.arg(port) } }, 60000, &error);
+        browser.call({ { u"cmd"_s, u"open"_s }, { u"url"_s, u"http://127.0.0.1:%1/"_s.arg(port) } }, 60000,
+                     &error);
         if (!error.isEmpty() || !browser.waitFor(u"stationDisplay.connected"_s, 30000, 0, &error))
             qFatal("the browser did not open the page: %s", qPrintable(error));
 
@@ -199,7 +201,9 @@ int main(int argc, char *argv[])
     printRow(u"  push, no page"_s, none.pushMs);
     printRow(u"  push, %1 pages"_s.arg(connected), many.pushMs);
     out << "  tick median difference: "
-        << QString::number(percentile(many.tickMs, 0.5) - percentile(none.tickMs, 0.5), 'f', 3) << " ms, p99 difference: "
-        << QString::number(percentile(many.tickMs, 0.99) - percentile(none.tickMs, 0.99), 'f', 3) << " ms" << Qt::endl;
+        << QString::number(percentile(many.tickMs, 0.5) - percentile(none.tickMs, 0.5), 'f', 3)
+        << " ms, p99 difference: "
+        << QString::number(percentile(many.tickMs, 0.99) - percentile(none.tickMs, 0.99), 'f', 3) << " ms"
+        << Qt::endl;
     return 0;
 }

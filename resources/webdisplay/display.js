@@ -23,6 +23,7 @@
   window.stationDisplay = report;
 
   let texts = {};
+  let voice = [];
   let socket = null;
   let retryMs = 250;
   let heartbeatMs = 5000;
@@ -138,6 +139,9 @@
     audio = audio || new AudioContext();
     audio.resume();
     report.unlocked = true;
+    // Every clip now: the station serves nothing while it says a number itself.
+    for (const name of voice)
+      clip(name).catch((e) => report.errors.push(String(e)));
     updateNotice();
   }
 
@@ -155,6 +159,7 @@
       document.title = texts.title || '';
       $('caption').textContent = message.caption || '';
       report.sound = !!message.sound;
+      voice = message.voice || [];
       heartbeatMs = message.heartbeat || heartbeatMs;
       report.connected = true;
       updateNotice();

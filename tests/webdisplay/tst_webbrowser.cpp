@@ -131,6 +131,10 @@ private Q_SLOTS:
 
         browser.call({ { u"cmd"_s, u"touch"_s }, { u"x"_s, 600 }, { u"y"_s, 400 } });
         QVERIFY(browser.waitFor(u"stationDisplay.unlocked && document.getElementById('notice').hidden"_s));
+        // the page holds the voice before the first call: the station serves nothing while it speaks
+        QVERIFY(browser.waitFor(
+            u"performance.getEntriesByType('resource').filter(e => e.name.includes('/voice/')).length === 111"_s));
+        QCOMPARE(browser.eval(u"stationDisplay.errors.length"_s).toInt(), 0);
 
         // The cook touches a tile: the page shows it, paints it, says it as the station does.
         QSignalSpy painted(station.window->webDisplay(), &WebDisplay::pagePainted);
