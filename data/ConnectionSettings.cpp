@@ -2,10 +2,45 @@
 
 #include "app/StationError.h"
 #include "data/IniFile.h"
+#include "data/StationTexts.h"
 
 #include <QDir>
+#include <QHostAddress>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+namespace {
+
+// [display]: the customer display on the web.
+void readDisplay(const IniFile &ini, ConnectionSettings &settings)
+{
+    const QString section = QStringLiteral("display");
+    const QString web = ini.value(section, QStringLiteral("web"));
+    if (!web.isEmpty()) {
+        // The port after the last colon, so that "[::]:8080" keeps its address whole.
+        const qsizetype colon = web.lastIndexOf(u':');
+        QString address = colon > 0 ? web.left(colon) : QString();
+        if (address.startsWith(u'[') && address.endsWith(u']'))
+            address = address.mid(1, address.size() - 2);
+        bool ok = false;
+        const uint port = colon > 0 ? web.mid(colon + 1).toUInt(&ok) : 0;
+        const bool known = address == u"*" || address.compare(u"localhost", Qt::CaseInsensitive) == 0
+            || !QHostAddress(address).isNull();
+        if (!ok || port == 0 || port > 65535 || !known)
+            throw StationError(StationTexts::webDisplayBadAddress(web));
+        settings.displayWebAddress = address;
+        settings.displayWebPort = quint16(port);
+    }
+    const QString sound = ini.value(section, QStringLiteral("websound"), QStringLiteral("no")).toLower();
+    if (sound == u"yes" || sound == u"true" || sound == u"1")
+        settings.displayWebSound = true;
+    else if (sound == u"no" || sound == u"false" || sound == u"0" || sound.isEmpty())
+        settings.displayWebSound = false;
+    else
+        throw StationError(StationTexts::webDisplayBadSound(ini.value(section, QStringLiteral("websound"))));
+}
+
+} // namespace
 
 ConnectionSettings ConnectionSettings::fromWorkingDirectory(const QString &directory, const QString &database)
 {
@@ -31,6 +66,7 @@ ConnectionSettings ConnectionSettings::fromWorkingDirectory(const QString &direc
     settings.lockTimeoutSeconds = seconds(QStringLiteral("locktimeout"), settings.lockTimeoutSeconds);
     settings.callTimeoutSeconds = seconds(QStringLiteral("calltimeout"), stationCallTimeoutSeconds);
     checkCodepage(settings.codepage);
+    readDisplay(ini, settings);
     return settings;
 }
 

@@ -27,14 +27,24 @@ struct ConnectionSettings
     /// file name looked up by the system's loader, or a path.
     QString clientLibrary = QStringLiteral("libfbclient.so.2");
 
+    /// The customer display served as a web page ([display] web=ADDRESS:PORT):
+    /// the address to listen on (an IP address, "localhost" or "*" for every
+    /// interface) and the port; port 0 (no web= line): not served.
+    QString displayWebAddress;
+    quint16 displayWebPort = 0;
+    /// [display] websound=yes: the page also says the numbers.
+    bool displayWebSound = false;
+
     /// The station's call timeout when station.ini names none.
     static constexpr int stationCallTimeoutSeconds = 3;
 
     /// Reads the [database] section of station.ini (password=, codepage=,
-    /// locktimeout=, calltimeout=, clientlibrary=) in the given folder over the defaults
-    /// above; a missing file leaves the defaults. Throws StationError for an
-    /// unknown code page, naming it, for a lock timeout that is not a whole
-    /// number of seconds (lock or call timeout), and for a file that exists but cannot be read.
+    /// locktimeout=, calltimeout=, clientlibrary=) and its [display] section
+    /// (web=, websound=) in the given folder over the defaults above; a missing
+    /// file leaves the defaults. Throws StationError for an unknown code page,
+    /// naming it, for a lock timeout that is not a whole number of seconds
+    /// (lock or call timeout), for a web= that is not ADDRESS:PORT or a
+    /// websound= other than yes or no, and for a file that exists but cannot be read.
     static ConnectionSettings fromWorkingDirectory(const QString &directory, const QString &database);
 
     /// Throws StationError naming codepage when the system cannot convert it.

@@ -5,8 +5,10 @@
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -131,10 +133,24 @@ void TFAfficher_Numero::afficherNumero(const QString &number, const QString &art
     m_number->repaint();
     m_articleText = article;
     fitArticle();
+    Q_EMIT numberShown(number, article);
 }
 
-void TFAfficher_Numero::showInFront()
+void TFAfficher_Numero::showInFront(QScreen *beside)
 {
+    if (!isVisible()) {
+        // The customers' screen: the first one that is not the cook's. Chosen
+        // by screen, not by position: two X screens both start at 0,0.
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        const auto other
+            = std::find_if(screens.cbegin(), screens.cend(), [beside](QScreen *s) { return s != beside; });
+        if (beside && other != screens.cend() && screen() != *other) {
+            setWindowState(Qt::WindowNoState);
+            setScreen(*other);
+            setGeometry((*other)->availableGeometry());
+            setWindowState(Qt::WindowMaximized);
+        }
+    }
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -145,6 +161,11 @@ void TFAfficher_Numero::showInFront()
 QString TFAfficher_Numero::numberText() const
 {
     return m_number->text();
+}
+
+QString TFAfficher_Numero::captionText() const
+{
+    return m_caption->text();
 }
 
 QString TFAfficher_Numero::articleText() const

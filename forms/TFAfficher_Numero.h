@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QScreen;
 class QTimer;
 
 /// The customer display: a second window that shows the order number being
@@ -26,9 +27,13 @@ public:
 
     /// Makes the display visible, restores it if minimised, and brings it to
     /// the front; calling it again while visible only brings it to the front.
-    void showInFront();
+    /// When it opens and the system has more than one screen, it opens
+    /// maximised on a screen other than beside (the main window's screen).
+    void showInFront(QScreen *beside = nullptr);
 
     QString numberText() const;
+    /// The fixed caption over the number.
+    QString captionText() const;
     /// The whole article text; the article line may show it shortened.
     QString articleText() const;
     /// The text the clock box shows.
@@ -41,6 +46,8 @@ Q_SIGNALS:
     /// The window was closed by its close box or the window system, and is
     /// now hidden.
     void closed();
+    /// afficherNumero() changed the texts; the number is painted already.
+    void numberShown(const QString &number, const QString &article);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

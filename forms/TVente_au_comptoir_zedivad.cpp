@@ -8,8 +8,10 @@
 #include "app/SplashScreen.h"
 #include "app/StationLanguage.h"
 #include "app/Translator.h"
+#include "calling/AnnouncementPlan.h"
 #include "calling/Announcer.h"
 #include "calling/VoiceFolder.h"
+#include "calling/WebDisplay.h"
 #include "data/ConnectionKeeper.h"
 #include "data/ConnectionSettings.h"
 #include "data/DbError.h"
@@ -523,6 +525,9 @@ void TVente_au_comptoir_zedivad::Timer1Timer()
     ConnectionSettings settings = ConnectionSettings::fromWorkingDirectory(QDir::currentPath(), QString());
     const ConnectionFile file = ConnectionFile::read(ConnectionFile::fileName(), settings.codepage);
     settings.database = file.database();
+    // The page on the dining room's screens does not wait for the database;
+    // a port already taken is said, and the station starts without it.
+    ErrorBox::guard([this, &settings] { startWebDisplay(settings); }, this);
     UniConnection1.open(settings);
     dxStatusBar1->setPanelText(4, file.serverLabel());
     dxStatusBar1->setPanelText(6, LocalIPAddress());
@@ -681,8 +686,27 @@ TFAfficher_Numero *TVente_au_comptoir_zedivad::createCustomerDisplay()
         m_display->setObjectName(QStringLiteral("FAfficher_Numero"));
         // Closing it only hides it; the flag goes with it.
         connect(m_display.get(), &TFAfficher_Numero::closed, this, [this] { Label3->setText(QString()); });
+        // Whatever the window shows, the pages on the web show too.
+        connect(m_display.get(), &TFAfficher_Numero::numberShown, this,
+                [this](const QString &number, const QString &article) {
+                    if (m_web)
+                        m_web->show(number, article);
+                });
     }
     return m_display.get();
+}
+
+void TVente_au_comptoir_zedivad::startWebDisplay(const ConnectionSettings &settings)
+{
+    if (settings.displayWebPort == 0 || m_web)
+        return;
+    auto web = std::make_unique<WebDisplay>(m_announcer->clips(), settings.displayWebSound);
+    web->listen(settings.displayWebAddress, settings.displayWebPort);
+    m_web = std::move(web);
+    if (m_display) {
+        m_web->setCaption(m_display->captionText());
+        m_web->show(m_display->numberText(), m_display->articleText());
+    }
 }
 
 void TVente_au_comptoir_zedivad::setAnnouncer(std::unique_ptr<Announcer> announcer)
@@ -719,6 +743,9 @@ bool TVente_au_comptoir_zedivad::displayOpen() const
 
 void TVente_au_comptoir_zedivad::appel(int number)
 {
+    // The pages start with the station: both say the number at once.
+    if (m_web && number >= 0)
+        m_web->announce(AnnouncementPlan::clipsFor(number));
     m_announcer->appel(number);
 }
 
@@ -857,7 +884,7 @@ void TVente_au_comptoir_zedivad::cxButton1Click()
 
 void TVente_au_comptoir_zedivad::cxButton4Click()
 {
-    createCustomerDisplay()->showInFront();
+    createCustomerDisplay()->showInFront(screen());
     Label3->setText(QStringLiteral("F"));
 }
 

@@ -33,6 +33,8 @@ class StationButton;
 class StatusBar;
 class TFAfficher_Numero;
 class TicketPrinting;
+class WebDisplay;
+struct ConnectionSettings;
 class TileBoard;
 
 /// The station's main window: the top bar with the print option, the working
@@ -146,6 +148,12 @@ public:
     /// as long as it). Creating it again returns the same one.
     TFAfficher_Numero *createCustomerDisplay();
     TFAfficher_Numero *FAfficher_Numero() const { return m_display.get(); }
+    /// Serves the customer display as a web page when settings ask for it
+    /// ([display] web=), with the announcements when they allow it; nothing
+    /// otherwise. Throws StationError when it cannot listen.
+    void startWebDisplay(const ConnectionSettings &settings);
+    /// The customer display on the web, or nullptr when it is not served.
+    WebDisplay *webDisplay() const { return m_web.get(); }
     /// Where announcements play; the station's sound device unless replaced (tests).
     void setAnnouncer(std::unique_ptr<Announcer> announcer);
     /// The status bar panel, after the eight of the window's design, that says
@@ -287,6 +295,7 @@ private:
     QWidget *m_client = nullptr;
     std::unique_ptr<TFAfficher_Numero> m_display;
     std::unique_ptr<Announcer> m_announcer;
+    std::unique_ptr<WebDisplay> m_web;
     std::unique_ptr<TicketPrinting> m_tickets;
     DateReloadGuard m_dateReload;
     std::function<QDate()> m_today = &QDate::currentDate;

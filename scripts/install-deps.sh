@@ -6,7 +6,7 @@ set -eu
 
 packages="
 build-essential cmake ninja-build ccache pkg-config
-qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev libgl-dev
 libxcb1-dev libx11-xcb-dev libxkbcommon-dev
 firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
 libasound2-dev alsa-utils
@@ -15,6 +15,7 @@ espeak-ng sox
 fonts-crosextra-carlito fonts-dejavu-core fonts-liberation fonts-noto-core
 xvfb xauth imagemagick poppler-utils xdotool x11-utils
 xcompmgr
+chromium nodejs npm
 clang libclang-rt-14-dev
 dpkg-dev file desktop-file-utils
 "
