@@ -214,6 +214,7 @@ private:
     std::unique_ptr<DbConnection> m_reader;
     std::unique_ptr<QProcess> m_station;
     QPoint m_main; // the main window's top-left corner on the screen
+    QStringList m_printed; // the labels this run printed, removed at the end
     QStringList m_ownWindows; // the station's windows that stay open: the main window, the display
 };
 
@@ -262,6 +263,8 @@ void ServiceRun::cleanupTestCase()
         m_station->waitForFinished();
     }
     m_station.reset();
+    for (const QString &label : std::as_const(m_printed))
+        QFile::remove(label);
     m_reader.reset();
     m_db.reset();
     if (m_xvfb) {
@@ -449,6 +452,7 @@ QString ServiceRun::printedLabel(int number, const std::function<void()> &action
             return !label.isEmpty();
         },
         u"the label of order %1 in %2"_s.arg(number).arg(cupsPdfFolder()), printTimeout);
+    m_printed << label;
     // One label, of one page, whose title names the order.
     QString info;
     waitFor([&] { return (info = tool(u"pdfinfo"_s, { label })).contains(u"Pages:"_s); },
