@@ -2,6 +2,7 @@
 
 #include "app/Fonts.h"
 #include "app/SingleInstance.h"
+#include "data/StationTexts.h"
 #include "data/StopSignals.h"
 #include "forms/ErrorBox.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
@@ -19,7 +20,7 @@ int main(int argc, char *argv[])
     });
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kitchen-station"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Station cuisine"));
+    QApplication::setApplicationDisplayName(StationTexts::applicationName());
     // Where a Windows family that the windows name is missing, a free one stands in.
     Fonts::substituteMissingFamilies();
 

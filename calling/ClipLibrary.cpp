@@ -1,6 +1,7 @@
 #include "calling/ClipLibrary.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 
 #include <QFile>
 
@@ -17,7 +18,7 @@ QByteArray ClipLibrary::image(const QString &name) const
 {
     QFile file(m_folder + name + u".wav"_s);
     if (!file.open(QIODevice::ReadOnly))
-        throw StationError(u"Resource %1 not found"_s.arg(name));
+        throw StationError(StationTexts::resourceNotFound(name));
     return file.readAll();
 }
 

@@ -1,8 +1,9 @@
 #include "data/FbClient.h"
 
+#include "data/StationTexts.h"
+
 #include <QHash>
 #include <QMutex>
-
 #include <dlfcn.h>
 #include <memory>
 
@@ -13,8 +14,7 @@ void resolve(void *library, const char *name, Function &function, const QString 
 {
     function = reinterpret_cast<Function>(dlsym(library, name));
     if (!function)
-        throw DbError(QStringLiteral("The Firebird client library \"%1\" has no function %2")
-                          .arg(libraryName, QString::fromLatin1(name)));
+        throw DbError(StationTexts::clientLibraryLacks(libraryName, QString::fromLatin1(name)));
 }
 
 } // namespace
@@ -29,8 +29,7 @@ const FbClient &FbClient::load(const QString &library)
 
     void *handle = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle)
-        throw DbError(QStringLiteral("Cannot load the Firebird client library \"%1\": %2")
-                          .arg(library, QString::fromLocal8Bit(dlerror())));
+        throw DbError(StationTexts::clientLibraryNotLoaded(library, QString::fromLocal8Bit(dlerror())));
 
     auto client = std::make_shared<FbClient>();
     resolve(handle, "isc_attach_database", client->attachDatabase, library);
@@ -73,7 +72,7 @@ DbError FbClient::error(const ISC_STATUS *status, const QString &context) const
         lines.append(QString::fromLocal8Bit(buffer));
     QString message = lines.join(QLatin1Char('\n'));
     if (message.isEmpty())
-        message = QStringLiteral("Database error %1").arg(status[1]);
+        message = StationTexts::databaseError(long(status[1]));
     if (!context.isEmpty())
         message += QLatin1Char('\n') + context;
 

@@ -1,5 +1,7 @@
 #include "forms/TFAfficher_Numero.h"
 
+#include "data/StationTexts.h"
+
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -81,7 +83,7 @@ TFAfficher_Numero::TFAfficher_Numero(QWidget *parent)
 
     m_caption = makeLabel(this, u"caption"_s, Qt::white, background, makeFont(calibri, 57),
                           Qt::AlignHCenter | Qt::AlignBottom);
-    m_caption->setText(u"التذكرة رقم"_s);
+    m_caption->setText(StationTexts::displayCaption());
 
     m_number = makeLabel(this, u"number"_s, numberColour, background, makeFont(tahoma, numberPixelSize),
                          Qt::AlignCenter);
