@@ -112,7 +112,7 @@ private Q_SLOTS:
         const Run check = kitchenTool({ u"clips"_s, u"--folder"_s, folder.path() });
         QCOMPARE(check.status, 1);
         QVERIFY2(check.err.contains(u"Resource FA7 not found"_s), qPrintable(check.err));
-        QVERIFY2(check.err.contains(u"WA cannot be played"_s), qPrintable(check.err));
+        QVERIFY2(check.err.contains(u"WA ne peut pas être joué"_s), qPrintable(check.err));
         QCOMPARE(check.out.split(u'\n', Qt::SkipEmptyParts).size(), ClipLibrary::names().size() - 2);
     }
 };

@@ -5,10 +5,10 @@
 #include "data/DbQuery.h"
 #include "data/DbStatement.h"
 
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
-
+#include <ibase.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -53,10 +53,11 @@ void TestDbConnection::openFailures_data()
                                   << u"/nonexistent/folder/missing.fdb"_s << false;
     QTest::newRow("missing client library") << u"/tmp/any.fdb"_s << u"libfbclient-missing.so.9"_s
                                             << u"windows-1256"_s << u"libfbclient-missing.so.9"_s << false;
-    QTest::newRow("unknown code page") << u"/tmp/any.fdb"_s << library << u"windows-9999"_s << u"windows-9999"_s
-                                       << false;
-    QTest::newRow("no server on that port") << u"localhost/3059:/tmp/any.fdb"_s << library << u"windows-1256"_s
-                                            << u"Unable to complete network request"_s << true;
+    QTest::newRow("unknown code page")
+        << u"/tmp/any.fdb"_s << library << u"windows-9999"_s << u"windows-9999"_s << false;
+    QTest::newRow("no server on that port")
+        << u"localhost/3059:/tmp/any.fdb"_s << library << u"windows-1256"_s
+        << u"Unable to complete network request"_s << true;
 }
 
 void TestDbConnection::openFailures()
@@ -81,7 +82,7 @@ void TestDbConnection::openFailures()
 
 void TestDbConnection::wrongPassword()
 {
-    TestDatabase db {QString()};
+    TestDatabase db { QString() };
     if (!db.isServer())
         QSKIP("the embedded engine checks no password; the run over the server covers this");
     ConnectionSettings settings = db.settings();
@@ -101,20 +102,20 @@ void TestDbConnection::settingsFromIni_data()
     QTest::addColumn<int>("lockTimeout");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("no station.ini: defaults") << QByteArray() << u"masterkey"_s << u"windows-1256"_s << 5 << QString();
+    QTest::newRow("no station.ini: defaults")
+        << QByteArray() << u"masterkey"_s << u"windows-1256"_s << 5 << QString();
     QTest::newRow("password and code page")
         << QByteArray("[database]\npassword=s3cr,et;x\ncodepage=windows-1252\n") << u"s3cr,et;x"_s
         << u"windows-1252"_s << 5 << QString();
     QTest::newRow("keys in any letter case, CR LF, byte-order mark")
         << QByteArray("\xEF\xBB\xBF[Database]\r\nPassword = abc \r\nLockTimeout=2\r\n") << u"abc"_s
         << u"windows-1256"_s << 2 << QString();
-    QTest::newRow("other sections ignored")
-        << QByteArray("[other]\npassword=no\n[database]\n; comment\n") << u"masterkey"_s << u"windows-1256"_s << 5
-        << QString();
-    QTest::newRow("unknown code page named")
-        << QByteArray("[database]\ncodepage=cp-martian\n") << QString() << QString() << 0 << u"\"cp-martian\""_s;
-    QTest::newRow("lock timeout not a number")
-        << QByteArray("[database]\nlocktimeout=soon\n") << QString() << QString() << 0 << u"locktimeout=soon"_s;
+    QTest::newRow("other sections ignored") << QByteArray("[other]\npassword=no\n[database]\n; comment\n")
+                                            << u"masterkey"_s << u"windows-1256"_s << 5 << QString();
+    QTest::newRow("unknown code page named") << QByteArray("[database]\ncodepage=cp-martian\n") << QString()
+                                             << QString() << 0 << u"« cp-martian »"_s;
+    QTest::newRow("lock timeout not a number") << QByteArray("[database]\nlocktimeout=soon\n") << QString()
+                                               << QString() << 0 << u"locktimeout=soon"_s;
     QTest::newRow("negative lock timeout")
         << QByteArray("[database]\nlocktimeout=-1\n") << QString() << QString() << 0 << u"locktimeout=-1"_s;
     QTest::newRow("lock timeout beyond an int")
@@ -122,7 +123,7 @@ void TestDbConnection::settingsFromIni_data()
         << u"locktimeout=99999999999"_s;
     // saved by an editor in windows-1252: the password would not be the one typed
     QTest::newRow("not UTF-8") << QByteArray("[database]\npassword=caf\xE9\n") << QString() << QString() << 0
-                               << u"not UTF-8"_s;
+                               << u"pas un texte UTF-8"_s;
     QTest::newRow("password with blanks inside and '=' kept")
         << QByteArray("[database]\npassword = a b=c \n") << u"a b=c"_s << u"windows-1256"_s << 5 << QString();
 }
@@ -144,7 +145,8 @@ void TestDbConnection::settingsFromIni()
         work.writeFile(u"station.ini"_s, ini);
 
     ConnectionSettings settings;
-    const QString message = errorOf([&] { settings = ConnectionSettings::fromWorkingDirectory(work.path(), u"db"_s); });
+    const QString message
+        = errorOf([&] { settings = ConnectionSettings::fromWorkingDirectory(work.path(), u"db"_s); });
     if (!error.isEmpty()) {
         QVERIFY2(message.contains(error), qPrintable(message));
         return;
@@ -177,10 +179,10 @@ void TestDbConnection::codePageRead_data()
 
     QTest::newRow("Arabic in windows-1256, NONE column")
         << u"windows-1256"_s << u"VARCHAR(20)"_s << u"D3E1C7E3"_s << u"سلام"_s;
-    QTest::newRow("French letters in windows-1256") << u"windows-1256"_s << u"VARCHAR(20)"_s << u"E9E8E0E7"_s
-                                                    << u"éèàç"_s;
-    QTest::newRow("Arabic in a WIN1256 column") << u"windows-1256"_s << u"VARCHAR(20) CHARACTER SET WIN1256"_s
-                                                << u"DDD1C7CE"_s << u"فراخ"_s;
+    QTest::newRow("French letters in windows-1256")
+        << u"windows-1256"_s << u"VARCHAR(20)"_s << u"E9E8E0E7"_s << u"éèàç"_s;
+    QTest::newRow("Arabic in a WIN1256 column")
+        << u"windows-1256"_s << u"VARCHAR(20) CHARACTER SET WIN1256"_s << u"DDD1C7CE"_s << u"فراخ"_s;
     QTest::newRow("fixed width: padding is not part of the value")
         << u"windows-1256"_s << u"CHAR(8)"_s << u"C7E1"_s << u"ال"_s;
     QTest::newRow("another code page") << u"windows-1252"_s << u"VARCHAR(20)"_s << u"80E9"_s << u"€é"_s;
@@ -255,8 +257,9 @@ void TestDbConnection::readSeesOtherCommitsOnly()
     // another program's line, not yet committed: not seen, and the poll does not wait for it
     auto counter = db.connect();
     counter->startTransaction();
-    DbStatement insert(*counter, u"insert into LISTE_COMMANDE (NUM_VENTE, COLOR, CUISEN, CLE_ART, ARTICLE) "
-                                 "values (2, 0, 'Grill', 5, 'Tajine')"_s);
+    DbStatement insert(*counter,
+                       u"insert into LISTE_COMMANDE (NUM_VENTE, COLOR, CUISEN, CLE_ART, ARTICLE) "
+                       "values (2, 0, 'Grill', 5, 'Tajine')"_s);
     insert.execute();
     poll.refresh();
     QCOMPARE(poll.row(0).at(0).toInteger(), 1);
@@ -281,13 +284,24 @@ void TestDbConnection::lockedRowFailsAfterBoundedWait()
     settings.lockTimeoutSeconds = 2;
     DbConnection station;
     station.open(settings);
-    DbStatement validate(station, u"update LISTE_COMMANDE set VALIDE = 'True' where CLE_LISTE_COMMANDE = :K"_s);
+    DbStatement validate(station,
+                         u"update LISTE_COMMANDE set VALIDE = 'True' where CLE_LISTE_COMMANDE = :K"_s);
     validate.setParam(0, key);
     QElapsedTimer timer;
     timer.start();
-    const QString message = errorOf([&] { validate.execute(); });
-    QVERIFY2(message.startsWith(u"Another program holds the row locked"_s), qPrintable(message));
-    QVERIFY2(message.contains(u"update conflicts with concurrent update"_s), qPrintable(message));
+    QString message;
+    qint64 code = 0;
+    try {
+        validate.execute();
+    } catch (const DbError &error) {
+        message = error.message();
+        code = error.gdsCode();
+    }
+    QVERIFY2(message.startsWith(u"Un autre programme bloque cette ligne"_s), qPrintable(message));
+    // the server's own reason, in English, stays out of the box: its code tells it
+    QVERIFY2(code == isc_deadlock || code == isc_lock_conflict || code == isc_update_conflict
+                 || code == isc_lock_timeout,
+             qPrintable(QString::number(code)));
     // it waited for the other program, and it came back (no hang)
     QVERIFY(timer.elapsed() >= 900);
     QVERIFY(timer.elapsed() < 60000);
@@ -371,9 +385,10 @@ void TestDbConnection::scriptErrorNamesStatement()
     TestDatabase db(u"create table T (A int);"_s);
     DbConnection connection;
     connection.open(db.settings());
-    const QString message =
-        errorOf([&] { connection.executeScript(u"insert into T values (1);\ninsert into NOPE values (2);"_s); });
-    QVERIFY2(message.contains(u"NOPE"_s) && message.contains(u"insert into NOPE values (2)"_s), qPrintable(message));
+    const QString message = errorOf(
+        [&] { connection.executeScript(u"insert into T values (1);\ninsert into NOPE values (2);"_s); });
+    QVERIFY2(message.contains(u"NOPE"_s) && message.contains(u"insert into NOPE values (2)"_s),
+             qPrintable(message));
     QCOMPARE(scalar(connection, u"select count(*) from T"_s), 1);
 }
 
