@@ -270,7 +270,14 @@ void tst_Login::unencodablePasswordIsNeverShown()
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QTest::keyClicks(dialog->cxTextEdit1->lineEdit(), u"Cuisine"_s);
     dialog->cxTextEdit2->setFocus();
-    QTest::keyClicks(dialog->cxTextEdit2, password);
+    // typed one character at a time, as a keyboard of another script sends it
+    // (QTest::keyClicks takes Latin-1 only)
+    for (qsizetype i = 0; i < password.size(); ++i) {
+        const qsizetype length = password.at(i).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, dialog->cxTextEdit2, Qt::Key_unknown, password.mid(i, length),
+                            Qt::NoModifier);
+        i += length - 1;
+    }
     QCOMPARE(dialog->cxTextEdit2->text(), password);
     QTest::mouseClick(dialog->cButton1, Qt::LeftButton);
 
