@@ -71,7 +71,13 @@ DbError FbClient::error(const ISC_STATUS *status, const QString &context) const
     while (interpret(buffer, sizeof buffer, &cursor) > 0)
         lines.append(QString::fromLocal8Bit(buffer));
     QString message = lines.join(QLatin1Char('\n'));
-    if (message.isEmpty())
+    // The server speaks English: the errors a person meets at the station
+    // (refused login, server gone) are told in French; their code stays.
+    if (status[1] == isc_login)
+        message = StationTexts::loginRefused();
+    else if (DbError::isConnectionLostCode(status[1]))
+        message = StationTexts::serverUnreachable();
+    else if (message.isEmpty())
         message = StationTexts::databaseError(long(status[1]));
     if (!context.isEmpty())
         message += QLatin1Char('\n') + context;

@@ -221,6 +221,15 @@ inline QString aTimestamp()
 {
     return QStringLiteral("un horodatage");
 }
+inline QString loginRefused()
+{
+    return QStringLiteral("La base de données refuse l'utilisateur ou le mot de passe de la station "
+                          "(station.ini, [database] password=).");
+}
+inline QString serverUnreachable()
+{
+    return QStringLiteral("Le serveur de la base de données ne répond pas.");
+}
 inline QString noAnswer()
 {
     return QStringLiteral("pas de réponse");

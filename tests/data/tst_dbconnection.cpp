@@ -57,7 +57,7 @@ void TestDbConnection::openFailures_data()
         << u"/tmp/any.fdb"_s << library << u"windows-9999"_s << u"windows-9999"_s << false;
     QTest::newRow("no server on that port")
         << u"localhost/3059:/tmp/any.fdb"_s << library << u"windows-1256"_s
-        << u"Unable to complete network request"_s << true;
+        << u"Le serveur de la base de données ne répond pas."_s << true;
 }
 
 void TestDbConnection::openFailures()
@@ -89,7 +89,7 @@ void TestDbConnection::wrongPassword()
     settings.password = u"not-the-password"_s;
     DbConnection connection;
     const QString message = errorOf([&] { connection.open(settings); });
-    QVERIFY2(message.contains(u"user name and password are not defined"_s), qPrintable(message));
+    QVERIFY2(message.contains(u"refuse l'utilisateur ou le mot de passe"_s), qPrintable(message));
     // the error box shows this text: it must never give the password away
     QVERIFY2(!message.contains(settings.password), qPrintable(message));
 }

@@ -83,6 +83,13 @@ void TestFrenchMessages::failureIsToldInFrench_data()
         query.open();
     }) << QStringList { u"La base de données n'est pas connectée."_s };
 
+    QTest::newRow("no server on that port") << Failure([this] {
+        ConnectionSettings settings = m_db->settings();
+        settings.database = u"localhost/3059:/tmp/station.fdb"_s;
+        DbConnection connection;
+        connection.open(settings);
+    }) << QStringList { u"Le serveur de la base de données ne répond pas."_s };
+
     QTest::newRow("row locked by another program") << Failure([this] {
         const qint64 key = m_db->insertLine({});
         auto counter = m_db->connect();
