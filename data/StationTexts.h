@@ -835,4 +835,295 @@ inline QString dateToday()
     return QStringLiteral("Aujourd'hui");
 }
 
+// Label designer
+
+inline QString designerHeight()
+{
+    return QStringLiteral("Hauteur");
+}
+inline QString designerPage()
+{
+    return QStringLiteral("Page");
+}
+inline QString designerWidth()
+{
+    return QStringLiteral("Largeur");
+}
+inline QString designerTop()
+{
+    return QStringLiteral("Haut");
+}
+inline QString designerLeft()
+{
+    return QStringLiteral("Gauche");
+}
+inline QString designerColour()
+{
+    return QStringLiteral("Couleur...");
+}
+inline QString designerFileFilter()
+{
+    return QStringLiteral("Étiquettes (*.fr3)");
+}
+inline QString designerFrameWidth()
+{
+    return QStringLiteral("Épaisseur");
+}
+inline QString designerAlignLeft()
+{
+    return QStringLiteral("À gauche");
+}
+inline QString designerAlignRight()
+{
+    return QStringLiteral("À droite");
+}
+inline QString designerUntitled()
+{
+    return QStringLiteral("sans nom");
+}
+inline QString designerVertical()
+{
+    return QStringLiteral("Vertical");
+}
+inline QString designerText()
+{
+    return QStringLiteral("Texte");
+}
+inline QString designerDelete()
+{
+    return QStringLiteral("Supprimer");
+}
+inline QString designerDeleteObjects()
+{
+    return QStringLiteral("Supprimer les objets");
+}
+inline QString designerDeleteObject()
+{
+    return QStringLiteral("Supprimer l'objet");
+}
+inline QString designerStyle()
+{
+    return QStringLiteral("Style");
+}
+inline QString designerNoFill()
+{
+    return QStringLiteral("Sans fond");
+}
+inline QString designerUnderlineMark()
+{
+    return QStringLiteral("S");
+}
+inline QString designerRedo()
+{
+    return QStringLiteral("Rétablir");
+}
+inline QString designerNothingToPrint()
+{
+    return QStringLiteral("Rien à imprimer.");
+}
+inline QString designerWordWrap()
+{
+    return QStringLiteral("Retour à la ligne");
+}
+inline QString designerGeometry()
+{
+    return QStringLiteral("Position et taille");
+}
+inline QString designerFont()
+{
+    return QStringLiteral("Police");
+}
+inline QString designerLandscape()
+{
+    return QStringLiteral("Paysage");
+}
+inline QString designerNewText()
+{
+    return QStringLiteral("Nouveau texte");
+}
+inline QString designerFontName()
+{
+    return QStringLiteral("Nom");
+}
+inline QString designerEditText()
+{
+    return QStringLiteral("Modifier le texte");
+}
+inline QString designerTopMargin()
+{
+    return QStringLiteral("Marge haute");
+}
+inline QString designerLeftMargin()
+{
+    return QStringLiteral("Marge gauche");
+}
+inline QString designerRightMargin()
+{
+    return QStringLiteral("Marge droite");
+}
+inline QString designerBottomMargin()
+{
+    return QStringLiteral("Marge basse");
+}
+inline QString designerJustified()
+{
+    return QStringLiteral("Justifié");
+}
+inline QString designerInsertField()
+{
+    return QStringLiteral("Insérer le champ");
+}
+inline QString designerItalicMark()
+{
+    return QStringLiteral("I");
+}
+inline QString designerHorizontal()
+{
+    return QStringLiteral("Horizontal");
+}
+inline QString designerBandHeight()
+{
+    return QStringLiteral("Hauteur de la bande");
+}
+inline QString designerBoldMark()
+{
+    return QStringLiteral("G");
+}
+inline QString designerFill()
+{
+    return QStringLiteral("Fond");
+}
+inline QString designerClose()
+{
+    return QStringLiteral("Fermer");
+}
+inline QString designerSave()
+{
+    return QStringLiteral("Enregistrer");
+}
+inline QString designerSaveAs()
+{
+    return QStringLiteral("Enregistrer sous...");
+}
+inline QString designerSaveChanges()
+{
+    return QStringLiteral("Enregistrer les modifications de l'étiquette ?");
+}
+inline QString designerSaveLabel()
+{
+    return QStringLiteral("Enregistrer l'étiquette");
+}
+inline QString designerAlignTop()
+{
+    return QStringLiteral("En haut");
+}
+inline QString designerAlignBottom()
+{
+    return QStringLiteral("En bas");
+}
+inline QString designerMoveObjects()
+{
+    return QStringLiteral("Déplacer les objets");
+}
+inline QString designerMoveObject()
+{
+    return QStringLiteral("Déplacer l'objet");
+}
+inline QString designerRight()
+{
+    return QStringLiteral("Droite");
+}
+inline QString designerSides()
+{
+    return QStringLiteral("Côtés");
+}
+inline QString designerTextColour()
+{
+    return QStringLiteral("Couleur du texte");
+}
+inline QString designerFillColour()
+{
+    return QStringLiteral("Couleur du fond");
+}
+inline QString designerChangeFill()
+{
+    return QStringLiteral("Changer le fond");
+}
+inline QString designerChangeFrame()
+{
+    return QStringLiteral("Changer le cadre");
+}
+inline QString designerChangeFont()
+{
+    return QStringLiteral("Changer la police");
+}
+inline QString designerChangePage()
+{
+    return QStringLiteral("Changer la page");
+}
+inline QString designerChangeBandHeight()
+{
+    return QStringLiteral("Changer la hauteur de la bande");
+}
+inline QString designerChangeAlignment()
+{
+    return QStringLiteral("Changer l'alignement");
+}
+inline QString designerCentred()
+{
+    return QStringLiteral("Centré");
+}
+inline QString designerFrameAndFill()
+{
+    return QStringLiteral("Cadre et fond");
+}
+inline QString designerBottom()
+{
+    return QStringLiteral("Bas");
+}
+inline QString designerStrikeOutMark()
+{
+    return QStringLiteral("B");
+}
+inline QString designerAlignMiddle()
+{
+    return QStringLiteral("Au milieu");
+}
+inline QString designerPreview()
+{
+    return QStringLiteral("Aperçu");
+}
+inline QString designerUndo()
+{
+    return QStringLiteral("Annuler");
+}
+inline QString designerAlignment()
+{
+    return QStringLiteral("Alignement");
+}
+inline QString designerAddText()
+{
+    return QStringLiteral("Ajouter un texte");
+}
+inline QString designerFields(const QString &dataset)
+{
+    return QStringLiteral("Champs de \"%1\" :").arg(dataset);
+}
+inline QString designerCaption(const QString &file, const QString &modifiedMark)
+{
+    return QStringLiteral("Modifier le Ticket - %1%2").arg(file, modifiedMark);
+}
+inline QString designerBandHeightOf(const QString &band)
+{
+    return QStringLiteral("Hauteur de %1").arg(band);
+}
+inline QString designerPageCount(qsizetype pages)
+{
+    return QStringLiteral("Page 1 sur %1.").arg(pages);
+}
+inline QString designerModifiedMark()
+{
+    return QStringLiteral(" *");
+}
+
 } // namespace StationTexts
