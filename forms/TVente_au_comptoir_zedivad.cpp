@@ -509,8 +509,7 @@ void TVente_au_comptoir_zedivad::Timer1Timer()
 
 void TVente_au_comptoir_zedivad::cxButton87Click()
 {
-    if (const auto state
-        = m_language->cxButton87Click(cxButton87->text(), LanguageFile::inWorkingDirectory())) {
+    if (const auto state = m_language->cxButton87Click(cxButton87->text(), LanguageFile::inWorkingDirectory())) {
         cxButton87->setText(state->caption);
         cxButton87->setTextColor(state->colour);
     }
@@ -518,8 +517,7 @@ void TVente_au_comptoir_zedivad::cxButton87Click()
 
 void TVente_au_comptoir_zedivad::cxCheckBox12PropertiesChange()
 {
-    OptionStore(OPTION_LOCALS_UTILISATEUR)
-        .cxCheckBox12PropertiesChange(cxCheckBox12->isChecked(), Label12->text());
+    OptionStore(OPTION_LOCALS_UTILISATEUR).cxCheckBox12PropertiesChange(cxCheckBox12->isChecked(), Label12->text());
 }
 
 void TVente_au_comptoir_zedivad::categor()

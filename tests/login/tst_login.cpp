@@ -209,8 +209,7 @@ void tst_Login::userListOffersOnlyWhoMayLogIn()
     for (int i = 0; i < dialog.cxTextEdit1->count(); ++i)
         names.append(dialog.cxTextEdit1->itemText(i));
     names.sort();
-    QCOMPARE(names,
-             (QStringList { u"Blanc"_s, u"Cuisine"_s, u"Fin"_s, u"Nomade"_s, u"SansMot"_s, u"طباخ"_s }));
+    QCOMPARE(names, (QStringList { u"Blanc"_s, u"Cuisine"_s, u"Fin"_s, u"Nomade"_s, u"SansMot"_s, u"طباخ"_s }));
     QCOMPARE(dialog.cxTextEdit1->currentText(), QString());
 }
 
