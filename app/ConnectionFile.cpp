@@ -1,6 +1,7 @@
 #include "app/ConnectionFile.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,14 +11,12 @@ ConnectionFile ConnectionFile::read(const QString &path, const QString &codepage
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw StationError(
-            QStringLiteral("Impossible d'ouvrir le fichier de connexion \"%1\" : %2")
-                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), file.errorString()));
+        throw StationError(StationTexts::connectionFileCannotOpen(
+            QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw StationError(
-            QStringLiteral("Impossible de lire le fichier de connexion \"%1\" : %2")
-                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), file.errorString()));
+        throw StationError(StationTexts::connectionFileCannotRead(
+            QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), file.errorString()));
     return fromBytes(bytes, codepage, path);
 }
 
@@ -52,7 +51,7 @@ QString ConnectionFile::decode(const QByteArray &bytes, const QString &codepage)
 
     QStringDecoder decoder(codepage.toLatin1().constData(), QStringConverter::Flag::Stateless);
     if (!decoder.isValid())
-        throw StationError(QStringLiteral("Page de code inconnue : \"%1\"").arg(codepage));
+        throw StationError(StationTexts::unknownCodepage(codepage));
     return decoder(bytes);
 }
 
@@ -77,12 +76,12 @@ QStringList ConnectionFile::splitLines(const QString &text)
 
 QString ConnectionFile::database() const
 {
-    return line(0, QStringLiteral("la base de données"));
+    return line(0, StationTexts::connectionLineDatabase());
 }
 
 QString ConnectionFile::serverLabel() const
 {
-    return line(1, QStringLiteral("le nom du serveur"));
+    return line(1, StationTexts::connectionLineServer());
 }
 
 QString ConnectionFile::line(int index, const QString &role) const
@@ -90,17 +89,8 @@ QString ConnectionFile::line(int index, const QString &role) const
     if (index >= m_lines.size()) {
         const QString where = QDir::toNativeSeparators(m_path);
         if (m_lines.isEmpty())
-            throw StationError(
-                QStringLiteral("Le fichier de connexion \"%1\" est vide : la ligne %2 (%3) manque.")
-                    .arg(where)
-                    .arg(index + 1)
-                    .arg(role));
-        throw StationError(
-            QStringLiteral("Le fichier de connexion \"%1\" n'a que %2 ligne(s) : la ligne %3 (%4) manque.")
-                .arg(where)
-                .arg(m_lines.size())
-                .arg(index + 1)
-                .arg(role));
+            throw StationError(StationTexts::connectionFileEmpty(where, index + 1, role));
+        throw StationError(StationTexts::connectionFileShort(where, m_lines.size(), index + 1, role));
     }
     return m_lines.at(index);
 }

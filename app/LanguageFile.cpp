@@ -2,6 +2,7 @@
 
 #include "app/StationError.h"
 #include "data/ConnectionSettings.h"
+#include "data/StationTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,12 +55,10 @@ std::optional<QString> LanguageFile::firstLine() const
         return std::nullopt;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
-        throw StationError(
-            QStringLiteral("Impossible de lire le fichier de langue %1 : %2").arg(name, file.errorString()));
+        throw StationError(StationTexts::languageFileCannotRead(name, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw StationError(
-            QStringLiteral("Impossible de lire le fichier de langue %1 : %2").arg(name, file.errorString()));
+        throw StationError(StationTexts::languageFileCannotRead(name, file.errorString()));
 
     return firstLineOf(bytes, m_codepage);
 }
@@ -73,7 +72,7 @@ std::optional<QString> LanguageFile::firstLineOf(const QByteArray &bytes, const 
     } else {
         QStringDecoder decoder(codepage.toLatin1().constData());
         if (!decoder.isValid())
-            throw StationError(QStringLiteral("Code de page inconnu : %1").arg(codepage));
+            throw StationError(StationTexts::unknownPageCode(codepage));
         text = decoder.decode(bytes);
     }
     if (text.startsWith(QChar(0xFEFF)))
@@ -90,7 +89,7 @@ void LanguageFile::write(const QString &letter) const
 {
     QStringEncoder encoder(m_codepage.toLatin1().constData());
     if (!encoder.isValid())
-        throw StationError(QStringLiteral("Code de page inconnu : %1").arg(m_codepage));
+        throw StationError(StationTexts::unknownPageCode(m_codepage));
     const QByteArray bytes = encoder.encode(letter + QStringLiteral("\r\n"));
 
     const QString name = path();
@@ -100,6 +99,5 @@ void LanguageFile::write(const QString &letter) const
     QSaveFile file(name);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw StationError(
-            QStringLiteral("Impossible d'écrire le fichier de langue %1 : %2").arg(name, file.errorString()));
+        throw StationError(StationTexts::languageFileCannotWrite(name, file.errorString()));
 }

@@ -1,5 +1,7 @@
 #include "app/StationLanguage.h"
 
+#include "data/StationTexts.h"
+
 namespace {
 const QColor yellow(255, 255, 0);
 const QColor lightGreen(128, 255, 0);
@@ -18,7 +20,7 @@ StationLanguage::StationLanguage(const QString &uri)
 
 LanguageButtonState StationLanguage::initialButton()
 {
-    return { QStringLiteral("Fr"), yellow };
+    return { StationTexts::languageButtonFrench(), yellow };
 }
 
 std::optional<LanguageButtonState> StationLanguage::restore(const LanguageFile &file)
@@ -30,11 +32,11 @@ std::optional<LanguageButtonState> StationLanguage::restore(const LanguageFile &
         // LAnge already holds Arabic: formats and reading order stay as the
         // localizers left them.
         LAnge.setCulture(AR.Culture());
-        return LanguageButtonState { QStringLiteral("Fr"), lightGreen };
+        return LanguageButtonState { StationTexts::languageButtonFrench(), lightGreen };
     }
     if (*line == u"F") {
         LAnge.setCulture(Fr.Culture());
-        return LanguageButtonState { QStringLiteral("Ar"), lightGreen };
+        return LanguageButtonState { StationTexts::languageButtonArabic(), lightGreen };
     }
     return std::nullopt;
 }
@@ -42,15 +44,15 @@ std::optional<LanguageButtonState> StationLanguage::restore(const LanguageFile &
 std::optional<LanguageButtonState> StationLanguage::cxButton87Click(const QString &caption,
                                                                     const LanguageFile &file)
 {
-    if (caption == u"Fr") {
+    if (caption == StationTexts::languageButtonFrench()) {
         file.write(QStringLiteral("F"));
         LAnge.setCulture(Fr.Culture());
-        return LanguageButtonState { QStringLiteral("Ar"), lightGreen };
+        return LanguageButtonState { StationTexts::languageButtonArabic(), lightGreen };
     }
-    if (caption == u"Ar") {
+    if (caption == StationTexts::languageButtonArabic()) {
         file.write(QStringLiteral("A"));
         LAnge.setCulture(AR.Culture());
-        return LanguageButtonState { QStringLiteral("Fr"), red };
+        return LanguageButtonState { StationTexts::languageButtonFrench(), red };
     }
     return std::nullopt;
 }

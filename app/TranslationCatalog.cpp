@@ -1,6 +1,7 @@
 #include "app/TranslationCatalog.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -38,9 +39,9 @@ QString readQuoted(const QString &line, qsizetype &pos)
         else if (e == u'"' || e == u'\\')
             out += e;
         else
-            throw LineError { QStringLiteral("séquence \\%1 inconnue").arg(e) };
+            throw LineError { StationTexts::catalogUnknownEscape(e) };
     }
-    throw LineError { QStringLiteral("guillemet fermant manquant") };
+    throw LineError { StationTexts::catalogMissingQuote() };
 }
 
 /// The key left of '=' (pos ends on the '='). A literal key, Window."text",
@@ -53,23 +54,22 @@ QString readKey(const QString &line, qsizetype &pos)
         if (c == u'"') {
             const QString owner = window.trimmed();
             if (!owner.endsWith(u'.') || owner.size() < 2)
-                throw LineError { QStringLiteral(
-                    "un texte entre guillemets suit le nom de la fenêtre et un point") };
+                throw LineError { StationTexts::catalogQuotedTextExpected() };
             const QString text = readQuoted(line, pos);
             while (pos < line.size() && line.at(pos).isSpace())
                 ++pos;
             if (pos >= line.size() || line.at(pos) != u'=')
-                throw LineError { QStringLiteral("'=' attendu après le texte entre guillemets") };
+                throw LineError { StationTexts::catalogEqualsAfterQuote() };
             return TranslationCatalog::literalKey(owner.chopped(1), text);
         }
         window += c;
         ++pos;
     }
     if (pos >= line.size())
-        throw LineError { QStringLiteral("'=' manquant") };
+        throw LineError { StationTexts::catalogMissingEquals() };
     const QString key = window.trimmed();
     if (key.isEmpty() || key.contains(u' '))
-        throw LineError { QStringLiteral("clé invalide « %1 »").arg(key) };
+        throw LineError { StationTexts::catalogInvalidKey(key) };
     return key;
 }
 
@@ -81,7 +81,7 @@ QString readValue(const QString &line, qsizetype pos)
     qsizetype at = 0;
     const QString value = readQuoted(raw, at);
     if (!raw.mid(at).trimmed().isEmpty())
-        throw LineError { QStringLiteral("texte après le guillemet fermant") };
+        throw LineError { StationTexts::catalogTextAfterQuote() };
     return value;
 }
 
@@ -91,12 +91,10 @@ TranslationCatalog TranslationCatalog::load(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw StationError(QStringLiteral("Impossible de lire le catalogue de traduction %1 : %2")
-                               .arg(path, file.errorString()));
+        throw StationError(StationTexts::catalogCannotRead(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw StationError(QStringLiteral("Impossible de lire le catalogue de traduction %1 : %2")
-                               .arg(path, file.errorString()));
+        throw StationError(StationTexts::catalogCannotRead(path, file.errorString()));
     return parse(bytes, path);
 }
 
@@ -105,8 +103,7 @@ TranslationCatalog TranslationCatalog::parse(const QByteArray &utf8, const QStri
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(utf8);
     if (decoder.hasError())
-        throw StationError(
-            QStringLiteral("Catalogue de traduction %1 : ce n'est pas un texte UTF-8").arg(sourceName));
+        throw StationError(StationTexts::catalogNotUtf8(sourceName));
 
     TranslationCatalog catalog;
     QHash<QString, QString> *section = nullptr;
@@ -122,29 +119,26 @@ TranslationCatalog TranslationCatalog::parse(const QByteArray &utf8, const QStri
                 continue;
             if (trimmed.startsWith(u'[')) {
                 if (!trimmed.endsWith(u']') || trimmed.size() < 3)
-                    throw LineError { QStringLiteral("en-tête de section invalide") };
+                    throw LineError { StationTexts::catalogBadSection() };
                 culture = trimmed.mid(1, trimmed.size() - 2).trimmed();
                 if (catalog.m_sections.contains(culture))
-                    throw LineError { QStringLiteral("section [%1] donnée deux fois").arg(culture) };
+                    throw LineError { StationTexts::catalogSectionTwice(culture) };
                 catalog.m_order.append(culture);
                 section = &catalog.m_sections[culture];
                 continue;
             }
             if (!section)
-                throw LineError { QStringLiteral("texte avant la première section") };
+                throw LineError { StationTexts::catalogTextBeforeSection() };
             qsizetype pos = 0;
             while (pos < line.size() && line.at(pos).isSpace())
                 ++pos;
             const QString key = readKey(line, pos);
             const QString value = readValue(line, pos + 1);
             if (section->contains(key))
-                throw LineError { QStringLiteral("clé donnée deux fois dans la section [%1]").arg(culture) };
+                throw LineError { StationTexts::catalogKeyTwice(culture) };
             section->insert(key, value);
         } catch (const LineError &error) {
-            throw StationError(QStringLiteral("Catalogue de traduction %1, ligne %2 : %3")
-                                   .arg(sourceName)
-                                   .arg(i + 1)
-                                   .arg(error.text));
+            throw StationError(StationTexts::catalogLineError(sourceName, i + 1, error.text));
         }
     }
     return catalog;

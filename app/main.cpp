@@ -2,6 +2,7 @@
 
 #include "app/Fonts.h"
 #include "app/SingleInstance.h"
+#include "data/StationTexts.h"
 #include "data/StopSignals.h"
 #include "forms/ErrorBox.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
@@ -20,7 +21,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // The name that the message boxes carry. Not a display name: Qt would add
     // that to every window's caption ("Liste Commande  " must stand alone).
-    QApplication::setApplicationName(QStringLiteral("Station cuisine"));
+    QApplication::setApplicationName(StationTexts::applicationName());
     // Where a Windows family that the windows name is missing, a free one stands in.
     Fonts::substituteMissingFamilies();
 

@@ -1,5 +1,7 @@
 #include "calling/AlsaSink.h"
 
+#include "data/StationTexts.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -41,7 +43,7 @@ bool AlsaSink::open(const AudioFormat &format)
     m_error.clear();
     m_failed = false;
     if (format.bitsPerSample != 16) {
-        m_error = u"Sound device %1 cannot play %2"_s.arg(m_device, format.description());
+        m_error = StationTexts::soundDeviceCannotPlay(m_device, format.description());
         return false;
     }
     snd_pcm_t *pcm = nullptr;
@@ -51,8 +53,7 @@ bool AlsaSink::open(const AudioFormat &format)
     int rc
         = snd_pcm_open(&pcm, m_device.toLocal8Bit().constData(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
     if (rc < 0) {
-        m_error = u"Sound device %1 cannot be opened: %2"_s.arg(m_device,
-                                                                QString::fromLocal8Bit(snd_strerror(rc)));
+        m_error = StationTexts::soundDeviceCannotOpen(m_device, QString::fromLocal8Bit(snd_strerror(rc)));
         return false;
     }
     snd_pcm_nonblock(pcm, 0);
@@ -60,8 +61,8 @@ bool AlsaSink::open(const AudioFormat &format)
                             unsigned(format.channels), unsigned(format.sampleRate), 1, latencyMicroseconds);
     if (rc < 0) {
         snd_pcm_close(pcm);
-        m_error = u"Sound device %1 cannot play %2: %3"_s.arg(m_device, format.description(),
-                                                              QString::fromLocal8Bit(snd_strerror(rc)));
+        m_error = StationTexts::soundDeviceCannotPlayBecause(m_device, format.description(),
+                                                             QString::fromLocal8Bit(snd_strerror(rc)));
         return false;
     }
     m_pcm = pcm;

@@ -1,13 +1,14 @@
 #include "calling/AnnouncementPlan.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 
 using namespace Qt::StringLiterals;
 
 QStringList AnnouncementPlan::clipsFor(int number)
 {
     if (number < 0)
-        throw StationError(u"Order number %1 cannot be called out: it is negative"_s.arg(number));
+        throw StationError(StationTexts::negativeOrderNumber(number));
 
     const QString text = QString::number(number);
     QStringList clips { u"TALABIA"_s };

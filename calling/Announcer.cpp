@@ -3,6 +3,7 @@
 #include "app/StationError.h"
 #include "calling/AlsaSink.h"
 #include "calling/AnnouncementPlan.h"
+#include "data/StationTexts.h"
 
 #include <QDir>
 
@@ -48,9 +49,8 @@ void Announcer::play(const QStringList &clipNames)
                 streaming = true;
                 format = clip.format;
             } else if (clip.format != format) {
-                throw StationError(
-                    u"Voice clip %1 cannot be played: it is in %2, the clips before it in %3"_s.arg(
-                        name, clip.format.description(), format.description()));
+                throw StationError(StationTexts::clipNotPlayable(
+                    name, StationTexts::clipInOtherFormat(clip.format.description(), format.description())));
             }
             m_sink->write(name, clip.samples);
         }

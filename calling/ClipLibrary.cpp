@@ -2,6 +2,7 @@
 
 #include "app/StationError.h"
 #include "calling/VoiceFolder.h"
+#include "data/StationTexts.h"
 
 #include <QFile>
 
@@ -36,7 +37,7 @@ QByteArray ClipLibrary::image(const QString &name) const
     }
     QFile file(m_folder + name + u".wav"_s);
     if (!file.open(QIODevice::ReadOnly))
-        throw StationError(u"Resource %1 not found"_s.arg(name));
+        throw StationError(StationTexts::resourceNotFound(name));
     return file.readAll();
 }
 

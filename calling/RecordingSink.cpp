@@ -1,6 +1,7 @@
 #include "calling/RecordingSink.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,7 +9,7 @@ bool RecordingSink::open(const AudioFormat &format)
 {
     ++m_openAttempts;
     if (m_open)
-        throw StationError(u"RecordingSink: a stream was opened twice without close()"_s);
+        throw StationError(StationTexts::recordingSinkOpenedTwice());
     if (!m_available)
         return false;
     m_streams.append({ format, {}, {}, false });
@@ -19,7 +20,7 @@ bool RecordingSink::open(const AudioFormat &format)
 void RecordingSink::write(const QString &clipName, QByteArrayView samples)
 {
     if (!m_open)
-        throw StationError(u"RecordingSink: %1 written outside a stream"_s.arg(clipName));
+        throw StationError(StationTexts::recordingSinkWriteOutside(clipName));
     m_streams.last().clips.append(clipName);
     m_streams.last().samples.append(samples.data(), samples.size());
 }
@@ -33,5 +34,5 @@ void RecordingSink::close()
 
 QString RecordingSink::errorString() const
 {
-    return m_available ? QString() : u"no sound device (recording sink set unavailable)"_s;
+    return m_available ? QString() : StationTexts::recordingSinkUnavailable();
 }

@@ -2,6 +2,7 @@
 
 #include "app/StationError.h"
 #include "calling/WaveWriter.h"
+#include "data/StationTexts.h"
 
 #include <QSaveFile>
 
@@ -39,9 +40,9 @@ void WavFileSink::close()
     m_open = false;
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw StationError(u"Cannot write %1: %2"_s.arg(m_fileName, file.errorString()));
+        throw StationError(StationTexts::cannotWriteFile(m_fileName, file.errorString()));
     file.write(WaveWriter::image(m_format, m_samples, { { "ISFT", "kitchen-tool announce" } }));
     if (!file.commit())
-        throw StationError(u"Cannot write %1: %2"_s.arg(m_fileName, file.errorString()));
+        throw StationError(StationTexts::cannotWriteFile(m_fileName, file.errorString()));
     m_samples.clear();
 }

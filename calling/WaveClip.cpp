@@ -1,6 +1,7 @@
 #include "calling/WaveClip.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 
 #include <QtEndian>
 
@@ -23,7 +24,7 @@ quint32 u32(const char *p)
 
 [[noreturn]] void damaged(const QString &name, const QString &why)
 {
-    throw StationError(u"Voice clip %1 cannot be played: %2"_s.arg(name, why));
+    throw StationError(StationTexts::clipNotPlayable(name, why));
 }
 
 } // namespace
@@ -44,12 +45,12 @@ WaveClip WaveClip::parse(const QString &name, const QByteArray &image)
     const char *bytes = image.constData();
     const qint64 size = image.size();
     if (size < 12 || image.first(4) != "RIFF" || image.sliced(8, 4) != "WAVE")
-        damaged(name, u"it is not a RIFF/WAVE file"_s);
+        damaged(name, StationTexts::clipNotWave());
     // A RIFF size beyond the end of the file is how a cut-off copy shows itself;
     // bytes after the RIFF chunk are not part of the sound and are left alone.
     const qint64 riffEnd = 8 + qint64(u32(bytes + 4));
     if (riffEnd > size)
-        damaged(name, u"the file is truncated (%1 of %2 bytes)"_s.arg(size).arg(riffEnd));
+        damaged(name, StationTexts::clipTruncated(size, riffEnd));
 
     WaveClip clip;
     clip.name = name;
@@ -60,47 +61,42 @@ WaveClip WaveClip::parse(const QString &name, const QByteArray &image)
         const qint64 chunkSize = u32(bytes + at + 4);
         const qint64 body = at + 8;
         if (body + chunkSize > riffEnd)
-            damaged(name, u"the file is truncated inside its \"%1\" chunk"_s.arg(QString::fromLatin1(id)));
+            damaged(name, StationTexts::clipTruncatedInChunk(QString::fromLatin1(id)));
 
         if (id == "fmt ") {
             if (chunkSize < 16)
-                damaged(name, u"its format chunk is %1 bytes, at least 16 are needed"_s.arg(chunkSize));
+                damaged(name, StationTexts::clipFormatChunkShort(chunkSize));
             const char *f = bytes + body;
             quint16 tag = u16(f);
             // WAVE_FORMAT_EXTENSIBLE carries the real tag in the first two bytes of its sub-format.
             if (tag == formatExtensible && chunkSize >= 40)
                 tag = u16(f + 24);
             if (tag != formatPcm)
-                damaged(name, u"its samples are in format %1, not linear PCM"_s.arg(tag));
+                damaged(name, StationTexts::clipNotPcm(tag));
             clip.format.channels = u16(f + 2);
             clip.format.sampleRate = int(u32(f + 4));
             const quint32 byteRate = u32(f + 8);
             const quint16 blockAlign = u16(f + 12);
             clip.format.bitsPerSample = u16(f + 14);
             if (clip.format.bitsPerSample != 16)
-                damaged(name,
-                        u"it has %1 bits per sample, only 16 are played"_s.arg(clip.format.bitsPerSample));
+                damaged(name, StationTexts::clipBitsPerSample(clip.format.bitsPerSample));
             if (clip.format.channels < 1 || clip.format.channels > 2 || clip.format.sampleRate < 1000
                 || clip.format.sampleRate > 192000)
-                damaged(name,
-                        u"its format (%1) is not one a sound device plays"_s.arg(clip.format.description()));
+                damaged(name, StationTexts::clipFormatUnplayable(clip.format.description()));
             if (blockAlign != clip.format.bytesPerFrame()
                 || byteRate != quint32(clip.format.sampleRate) * blockAlign)
-                damaged(name,
-                        u"its format chunk contradicts itself (block alignment %1, %2 bytes per second)"_s
-                            .arg(blockAlign)
-                            .arg(byteRate));
+                damaged(name, StationTexts::clipFormatContradicts(blockAlign, byteRate));
             haveFormat = true;
         } else if (id == "data") {
             if (!haveFormat)
-                damaged(name, u"its data comes before its format chunk"_s);
+                damaged(name, StationTexts::clipDataBeforeFormat());
             if (chunkSize % clip.format.bytesPerFrame() != 0)
-                damaged(name, u"its data ends in the middle of a sample"_s);
+                damaged(name, StationTexts::clipDataCutInSample());
             clip.samples = image.sliced(body, chunkSize);
             return clip;
         }
         // Chunks are padded to an even size; the pad byte is not counted in chunkSize.
         at = body + chunkSize + (chunkSize & 1);
     }
-    damaged(name, haveFormat ? u"it has no data chunk"_s : u"it has no format chunk"_s);
+    damaged(name, haveFormat ? StationTexts::clipNoData() : StationTexts::clipNoFormat());
 }

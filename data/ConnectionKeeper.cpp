@@ -2,6 +2,7 @@
 
 #include "data/DbConnection.h"
 #include "data/DbError.h"
+#include "data/StationTexts.h"
 
 #include <algorithm>
 
@@ -66,7 +67,7 @@ bool ConnectionKeeper::tryReconnect()
             DbConnection::probe(settings);
             return QString();
         } catch (const StationError &error) {
-            return error.message().isEmpty() ? QStringLiteral("no answer") : error.message();
+            return error.message().isEmpty() ? StationTexts::noAnswer() : error.message();
         } catch (const std::exception &error) {
             return QString::fromLocal8Bit(error.what());
         }

@@ -60,7 +60,7 @@ ConnectionSettings ConnectionSettings::fromWorkingDirectory(const QString &direc
         bool ok = false;
         const int value = text.toInt(&ok);
         if (!ok || value < 0)
-            throw StationError(QStringLiteral("station.ini: %1=%2 is not a number of seconds").arg(key, text));
+            throw StationError(StationTexts::notSeconds(key, text));
         return value;
     };
     settings.lockTimeoutSeconds = seconds(QStringLiteral("locktimeout"), settings.lockTimeoutSeconds);
@@ -75,5 +75,5 @@ void ConnectionSettings::checkCodepage(const QString &codepage)
     const QByteArray name = codepage.toLatin1();
     if (codepage.isEmpty() || !QStringDecoder(name.constData()).isValid()
         || !QStringEncoder(name.constData()).isValid())
-        throw StationError(QStringLiteral("Unknown code page \"%1\" (station.ini, [database] codepage=)").arg(codepage));
+        throw StationError(StationTexts::unknownIniCodepage(codepage));
 }

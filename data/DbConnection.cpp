@@ -2,6 +2,7 @@
 
 #include "app/StationError.h"
 #include "data/DbPrivate.h"
+#include "data/StationTexts.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -23,11 +24,11 @@ void appendInteger(QByteArray &block, char item, quint32 value)
         block.append(char((value >> (8 * i)) & 0xFF));
 }
 
-QByteArray limited(const QString &what, const QString &text)
+QByteArray limited(const QString &tooLong, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     if (bytes.size() > 255)
-        throw StationError(QStringLiteral("The %1 is too long").arg(what));
+        throw StationError(tooLong);
     return bytes;
 }
 
@@ -38,7 +39,7 @@ QByteArray limited(const QString &what, const QString &text)
 void DbConnectionPrivate::requireOpen() const
 {
     if (db == 0)
-        throw DbError(QStringLiteral("The database is not connected"), 0, 0, true);
+        throw DbError(StationTexts::notConnected(), 0, 0, true);
 }
 
 isc_tr_handle DbConnectionPrivate::begin(TransactionKind kind)
@@ -69,7 +70,7 @@ isc_tr_handle DbConnectionPrivate::begin(TransactionKind kind)
         isc_db_handle *database;
         ISC_LONG length;
         const char *block;
-    } vector {&db, ISC_LONG(tpb.size()), tpb.constData()};
+    } vector { &db, ISC_LONG(tpb.size()), tpb.constData() };
     FbStatus status;
     isc_tr_handle transaction = 0;
     fb->startMultiple(status, &transaction, 1, &vector);
@@ -98,8 +99,8 @@ QByteArray DbConnectionPrivate::parameterBlock(bool creating, int pageSize, bool
 {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
-    appendItem(dpb, char(isc_dpb_user_name), limited(QStringLiteral("user name"), settings.user));
-    appendItem(dpb, char(isc_dpb_password), limited(QStringLiteral("password"), settings.password));
+    appendItem(dpb, char(isc_dpb_user_name), limited(StationTexts::userNameTooLong(), settings.user));
+    appendItem(dpb, char(isc_dpb_password), limited(StationTexts::passwordTooLong(), settings.password));
     // NONE: the server hands text bytes over unchanged; the code page is ours.
     appendItem(dpb, char(isc_dpb_lc_ctype), QByteArrayLiteral("NONE"));
     appendItem(dpb, char(isc_dpb_utf8_filename), QByteArray());
@@ -147,8 +148,8 @@ void DbConnectionPrivate::watch()
 std::chrono::milliseconds DbConnectionPrivate::callLimit(TransactionKind kind) const
 {
     // a write may wait for a locked row first, by design
-    const int seconds = settings.callTimeoutSeconds
-                        + (kind == TransactionKind::Write ? settings.lockTimeoutSeconds : 0);
+    const int seconds
+        = settings.callTimeoutSeconds + (kind == TransactionKind::Write ? settings.lockTimeoutSeconds : 0);
     return std::chrono::milliseconds(1000 * qint64(seconds));
 }
 
@@ -350,10 +351,20 @@ QByteArray DbConnection::encode(const QString &text) const
     if (d->encoder->hasError()) {
         // resetState() does not clear the error of every converter: start afresh
         d->encoder.emplace(d->settings.codepage.toLatin1().constData());
-        throw StationError(QStringLiteral("The text \"%1\" cannot be written in the code page %2")
-                               .arg(text, d->settings.codepage));
+        // the text is never quoted: it may be a password
+        throw StationError(StationTexts::textNotStorable(d->settings.codepage));
     }
     return bytes;
+}
+
+bool DbConnection::canEncode(const QString &text) const
+{
+    try {
+        encode(text);
+        return true;
+    } catch (const StationError &) {
+        return false;
+    }
 }
 
 quint64 DbConnection::generation() const
@@ -373,14 +384,14 @@ void DbConnection::cancelOperation()
 void DbConnection::startTransaction()
 {
     if (d->explicitTransaction)
-        throw DbError(QStringLiteral("A transaction is already open"));
+        throw DbError(StationTexts::transactionAlreadyOpen());
     d->explicitTransaction = d->begin(DbConnectionPrivate::TransactionKind::Write);
 }
 
 void DbConnection::commit()
 {
     if (!d->explicitTransaction)
-        throw DbError(QStringLiteral("No transaction is open"));
+        throw DbError(StationTexts::noTransaction());
     try {
         d->commit(d->explicitTransaction);
     } catch (...) {
@@ -411,8 +422,9 @@ void DbConnection::executeScript(const QString &script)
         TransactionScope transaction(*d, DbConnectionPrivate::TransactionKind::Write);
         const QByteArray text = encode(statement);
         FbStatus status;
-        d->fb->executeImmediate(status, &d->db, transaction.handle(), 0, text.constData(), SQL_DIALECT_V6, nullptr);
-        d->fb->check(status, QStringLiteral("in the statement: ") + statement.left(300));
+        d->fb->executeImmediate(status, &d->db, transaction.handle(), 0, text.constData(), SQL_DIALECT_V6,
+                                nullptr);
+        d->fb->check(status, StationTexts::inStatement(statement.left(300)));
         transaction.commit();
     }
 }

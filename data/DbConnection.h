@@ -77,6 +77,9 @@ public:
     /// that nothing is stored as '?'.
     QString decode(const QByteArray &bytes) const;
     QByteArray encode(const QString &text) const;
+    /// True when encode() would take the text (a password is checked so
+    /// before it is bound, so that no message about it names it).
+    bool canEncode(const QString &text) const;
 
     /// Counts attachments; a query whose handle belongs to an older one prepares again.
     quint64 generation() const;

@@ -8,10 +8,10 @@
 #include "data/DbValue.h"
 #include "data/FbClient.h"
 #include "data/SqlText.h"
+#include "data/StationTexts.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
-
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -26,7 +26,7 @@ struct DbConnectionPrivate
     ConnectionSettings settings;
     isc_db_handle db = 0;
     // A copy of db for cancelOperation(), which another thread may call.
-    std::atomic<isc_db_handle> cancelHandle {0};
+    std::atomic<isc_db_handle> cancelHandle { 0 };
     quint64 generation = 0;
     // Aborts a call that outlives its deadline (settings.callTimeoutSeconds);
     // none while that is 0.
@@ -71,7 +71,7 @@ public:
     {
         const int position = SqlText::Parameters::position(m_names, name);
         if (position < 0)
-            throw DbError(QStringLiteral("The %1 has no parameter %2").arg(m_owner, name));
+            throw DbError(StationTexts::noSuchParameter(m_owner, name));
         m_values[position] = value;
     }
     const DbValue &at(int position) const { return m_values.at(check(position)); }
@@ -80,7 +80,7 @@ private:
     int check(int position) const
     {
         if (position < 0 || position >= m_values.size())
-            throw DbError(QStringLiteral("The %1 has no parameter at position %2").arg(m_owner).arg(position));
+            throw DbError(StationTexts::noParameterAt(m_owner, position));
         return position;
     }
     QStringList m_names;
@@ -101,11 +101,9 @@ auto runWrite(const DbConnectionPrivate &connection, Write &&write)
         case isc_lock_conflict:
         case isc_update_conflict:
         case isc_lock_timeout:
-            throw DbError(QStringLiteral("Another program holds the row locked; nothing was changed "
-                                         "(waited %1 s).\n%2")
-                              .arg(connection.settings.lockTimeoutSeconds)
-                              .arg(error.message()),
-                          error.sqlCode(), error.gdsCode(), error.isConnectionLost());
+            // the server's own lines say the same in English: the codes keep them
+            throw DbError(StationTexts::rowLocked(connection.settings.lockTimeoutSeconds), error.sqlCode(),
+                          error.gdsCode(), error.isConnectionLost());
         default:
             throw;
         }

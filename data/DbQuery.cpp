@@ -1,12 +1,11 @@
 #include "data/DbQuery.h"
 
 #include "data/DbPrivate.h"
+#include "data/StationTexts.h"
 
 #include <QHash>
 
 namespace {
-
-const QString closedMessage = QStringLiteral("Cannot perform this operation on a closed dataset");
 
 QString quoted(const QString &name)
 {
@@ -39,7 +38,7 @@ QString withDbKey(const QString &sql, const QString &table)
     const QString keyword = QStringLiteral("select");
     if (QStringView(sql).mid(i, keyword.size()).compare(keyword, Qt::CaseInsensitive) != 0
         || (i + keyword.size() < n && isNameChar(sql.at(i + keyword.size()))))
-        throw DbError(QStringLiteral("An updatable query must be a SELECT from %1:\n%2").arg(table, sql));
+        throw DbError(StationTexts::updatableQueryNotSelect(table, sql));
     const qsizetype afterSelect = i + keyword.size();
     qsizetype list = afterSelect;
     while (list < n && sql.at(list).isSpace())
@@ -89,7 +88,7 @@ struct DbQuery::Private
     Private(DbConnection &connection, QString sql)
         : connection(connection)
         , sql(std::move(sql))
-        , params(SqlText::Parameters::parse(this->sql).names, QStringLiteral("query"))
+        , params(SqlText::Parameters::parse(this->sql).names, StationTexts::ownerQuery())
     {
     }
 
@@ -126,14 +125,14 @@ struct DbQuery::Private
     void requireOpen() const
     {
         if (!isOpen)
-            throw DbError(closedMessage);
+            throw DbError(StationTexts::closedDataset());
     }
 
     int indexOf(const QString &name) const
     {
         const int index = fieldIndex.value(name.toUpper(), -1);
         if (index < 0)
-            throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+            throw DbError(StationTexts::fieldNotFound(name));
         return index;
     }
 
@@ -141,7 +140,7 @@ struct DbQuery::Private
     {
         requireOpen();
         if (updatingTable.isEmpty())
-            throw DbError(QStringLiteral("The query cannot change rows: it has no updating table"));
+            throw DbError(StationTexts::queryHasNoTable());
     }
 
     // The stored row, read back in the same transaction as the change, so that
@@ -151,7 +150,7 @@ struct DbQuery::Private
         PreparedSql reread(connection,
                            QStringLiteral("select * from %1 where RDB$DB_KEY = :DB_KEY").arg(updatingTable));
         reread.prepare(transaction);
-        reread.bind({DbValue()}, {key});
+        reread.bind({ DbValue() }, { key });
         reread.execute(transaction);
         DbRow stored;
         const bool found = reread.fetch(transaction, stored);
@@ -192,9 +191,7 @@ struct DbQuery::Private
         update.bind(values, raw);
         update.execute(transaction.handle());
         if (update.affectedRows() == 0)
-            throw DbError(QStringLiteral("The row to change is no longer in %1 (another program removed it); "
-                                         "nothing was written")
-                              .arg(updatingTable));
+            throw DbError(StationTexts::rowGone(updatingTable));
         const DbRow stored = storedRow(transaction.handle(), key, buffer);
         transaction.commit();
         rows[current] = stored;
@@ -292,7 +289,7 @@ void DbQuery::open()
     }
     const bool select = statement.isSelect();
     if (!select && statement.columnCount() == 0)
-        throw DbError(QStringLiteral("The query returns no rows:\n%1").arg(d->sql));
+        throw DbError(StationTexts::queryReturnsNoRows(d->sql));
     // an INSERT ... RETURNING is a query of one row that writes: it commits at once
     TransactionScope transaction(connection,
                                  select ? DbConnectionPrivate::TransactionKind::Read
@@ -422,7 +419,7 @@ void DbQuery::setCurrentRow(int row)
 {
     d->requireOpen();
     if (row < 0 || row >= d->rows.size())
-        throw DbError(QStringLiteral("Row %1 is not in the query (it holds %2)").arg(row).arg(d->rows.size()));
+        throw DbError(StationTexts::rowNotInQuery(row, d->rows.size()));
     d->state = Private::State::Browse;
     d->current = row;
     d->eof = false;
@@ -442,7 +439,7 @@ const DbRow &DbQuery::row(int index) const
 {
     d->requireOpen();
     if (index < 0 || index >= d->rows.size())
-        throw DbError(QStringLiteral("Row %1 is not in the query (it holds %2)").arg(index).arg(d->rows.size()));
+        throw DbError(StationTexts::rowNotInQuery(index, d->rows.size()));
     return d->rows.at(index);
 }
 
@@ -466,7 +463,8 @@ void DbQuery::setUpdatingTable(const QString &table)
     d->prepared.reset();
 }
 
-bool DbQuery::locate(const QString &field1, const DbValue &value1, const QString &field2, const DbValue &value2)
+bool DbQuery::locate(const QString &field1, const DbValue &value1, const QString &field2,
+                     const DbValue &value2)
 {
     d->requireOpen();
     const int index1 = d->indexOf(field1);
@@ -487,7 +485,7 @@ void DbQuery::edit()
 {
     d->requireUpdatable();
     if (d->current < 0)
-        throw DbError(QStringLiteral("The query holds no row to edit"));
+        throw DbError(StationTexts::noRowToEdit());
     d->state = Private::State::Edit;
     d->buffer = d->rows.at(d->current);
     d->assigned = QList<bool>(d->fields.size(), false);
@@ -505,7 +503,7 @@ void DbQuery::setField(const QString &name, const DbValue &value)
 {
     d->requireOpen();
     if (d->state == Private::State::Browse)
-        throw DbError(QStringLiteral("The query is not being edited: call edit() or insert() first"));
+        throw DbError(StationTexts::queryNotEdited());
     const int index = d->indexOf(name);
     d->buffer[index] = value;
     d->assigned[index] = true;
@@ -516,7 +514,7 @@ void DbQuery::post()
     d->requireOpen();
     switch (d->state) {
     case Private::State::Browse:
-        throw DbError(QStringLiteral("The query is not being edited: call edit() or insert() first"));
+        throw DbError(StationTexts::queryNotEdited());
     case Private::State::Edit:
         runWrite(d->c(), [&] { d->postEdit(); });
         break;

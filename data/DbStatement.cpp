@@ -1,13 +1,14 @@
 #include "data/DbStatement.h"
 
 #include "data/DbPrivate.h"
+#include "data/StationTexts.h"
 
 struct DbStatement::Private
 {
     Private(DbConnection &connection, const QString &sql)
         : connection(connection)
         , prepared(connection, sql)
-        , params(prepared.parameters().names, QStringLiteral("statement"))
+        , params(prepared.parameters().names, StationTexts::ownerStatement())
     {
     }
     DbConnection &connection;

@@ -1,10 +1,10 @@
 #include "data/DbValue.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 
 #include <QLocale>
 #include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 
@@ -16,24 +16,24 @@ QString typeName(DbValue::Type type)
     case DbValue::Type::Null:
         return QStringLiteral("NULL");
     case DbValue::Type::Integer:
-        return QStringLiteral("integer");
+        return StationTexts::anInteger();
     case DbValue::Type::Float:
-        return QStringLiteral("number");
+        return StationTexts::aNumber();
     case DbValue::Type::Text:
-        return QStringLiteral("text");
+        return StationTexts::aText();
     case DbValue::Type::Date:
-        return QStringLiteral("date");
+        return StationTexts::aDate();
     case DbValue::Type::Time:
-        return QStringLiteral("time");
+        return StationTexts::aTime();
     case DbValue::Type::Timestamp:
-        return QStringLiteral("timestamp");
+        return StationTexts::aTimestamp();
     }
     return {};
 }
 
 [[noreturn]] void cannotConvert(const DbValue &value, DbValue::Type wanted)
 {
-    throw StationError(QStringLiteral("\"%1\" is not a valid %2").arg(value.toText(), typeName(wanted)));
+    throw StationError(StationTexts::notAValid(value.toText(), typeName(wanted)));
 }
 
 // A decimal number written with a point, or with the current locale's decimal
@@ -62,7 +62,8 @@ bool parseTime(const QString &text, TimeOfDay *result)
     const int minutes = match.captured(2).toInt();
     const int seconds = match.captured(3).toInt();
     const QString fractionText = match.captured(4);
-    const int fraction = fractionText.isEmpty() ? 0 : QString(fractionText + QStringLiteral("000")).left(4).toInt();
+    const int fraction
+        = fractionText.isEmpty() ? 0 : QString(fractionText + QStringLiteral("000")).left(4).toInt();
     if (hours > 23 || minutes > 59 || seconds > 59)
         return false;
     *result = TimeOfDay::fromHms(hours, minutes, seconds, fraction);

@@ -1,5 +1,7 @@
 #include "data/FbClient.h"
 
+#include "data/StationTexts.h"
+
 #include <QHash>
 #include <QMutex>
 #include <dlfcn.h>
@@ -12,8 +14,7 @@ void resolve(void *library, const char *name, Function &function, const QString 
 {
     function = reinterpret_cast<Function>(dlsym(library, name));
     if (!function)
-        throw DbError(QStringLiteral("The Firebird client library \"%1\" has no function %2")
-                          .arg(libraryName, QString::fromLatin1(name)));
+        throw DbError(StationTexts::clientLibraryLacks(libraryName, QString::fromLatin1(name)));
 }
 
 } // namespace
@@ -28,8 +29,7 @@ const FbClient &FbClient::load(const QString &library)
 
     void *handle = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle)
-        throw DbError(QStringLiteral("Cannot load the Firebird client library \"%1\": %2")
-                          .arg(library, QString::fromLocal8Bit(dlerror())));
+        throw DbError(StationTexts::clientLibraryNotLoaded(library, QString::fromLocal8Bit(dlerror())));
 
     auto client = std::make_shared<FbClient>();
     resolve(handle, "isc_attach_database", client->attachDatabase, library);
@@ -71,8 +71,14 @@ DbError FbClient::error(const ISC_STATUS *status, const QString &context) const
     while (interpret(buffer, sizeof buffer, &cursor) > 0)
         lines.append(QString::fromLocal8Bit(buffer));
     QString message = lines.join(QLatin1Char('\n'));
-    if (message.isEmpty())
-        message = QStringLiteral("Database error %1").arg(status[1]);
+    // The server speaks English: the errors a person meets at the station
+    // (refused login, server gone) are told in French; their code stays.
+    if (status[1] == isc_login)
+        message = StationTexts::loginRefused();
+    else if (DbError::isConnectionLostCode(status[1]))
+        message = StationTexts::serverUnreachable();
+    else if (message.isEmpty())
+        message = StationTexts::databaseError(long(status[1]));
     if (!context.isEmpty())
         message += QLatin1Char('\n') + context;
 

@@ -1,6 +1,7 @@
 #include "data/IniFile.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -11,13 +12,13 @@ IniFile IniFile::read(const QString &path)
     if (!file.exists())
         return IniFile();
     if (!file.open(QIODevice::ReadOnly))
-        throw StationError(QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+        throw StationError(StationTexts::cannotReadFile(path, file.errorString()));
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(file.readAll());
     // A file saved in another code page would give a password with other
     // letters than the ones typed, and a login refused without a reason.
     if (decoder.hasError())
-        throw StationError(QStringLiteral("\"%1\" is not UTF-8 text: save it as UTF-8").arg(path));
+        throw StationError(StationTexts::notUtf8File(path));
     return fromText(text);
 }
 
@@ -26,7 +27,8 @@ IniFile IniFile::fromText(const QString &text)
     IniFile ini;
     QString section;
     QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (const QString &rawLine : normalised.split(QLatin1Char('\n'))) {
         QString line = rawLine.trimmed();
         if (line.startsWith(QChar(0xFEFF)))

@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/DbQuery.h"
+#include "data/StationTexts.h"
 
 namespace {
 const QString userField = QStringLiteral("CLE_USER");
@@ -14,7 +15,7 @@ qint64 userKey(const QString &Cle_util)
     bool ok = false;
     const qint64 key = Cle_util.toLongLong(&ok);
     if (!ok)
-        throw StationError(QStringLiteral("« %1 » n'est pas une clé d'utilisateur").arg(Cle_util));
+        throw StationError(StationTexts::notAUserKey(Cle_util));
     return key;
 }
 } // namespace

@@ -2,11 +2,13 @@
 
 #include "data/DbError.h"
 #include "data/DbQuery.h"
+#include "data/StationTexts.h"
 
 namespace {
 
-const QStringList tileColumns = {QStringLiteral("NUM_VENTE"), QStringLiteral("QTE"), QStringLiteral("ARTICLE"),
-                                 QStringLiteral("CLE_ART"), QStringLiteral("TAILLE"), QStringLiteral("COLOR")};
+const QStringList tileColumns
+    = { QStringLiteral("NUM_VENTE"), QStringLiteral("QTE"),    QStringLiteral("ARTICLE"),
+        QStringLiteral("CLE_ART"),   QStringLiteral("TAILLE"), QStringLiteral("COLOR") };
 enum Column { Number, Quantity, Article, Key, Size, Colour };
 
 } // namespace
@@ -18,7 +20,7 @@ QList<PendingTile> PendingTile::fromQuery(const DbQuery &Liste_article, const QL
     for (const QString &name : tileColumns) {
         const int index = Liste_article.fieldIndex(name);
         if (index < 0)
-            throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+            throw DbError(StationTexts::fieldNotFound(name));
         columns.append(index);
     }
     QList<PendingTile> tiles;

@@ -1,7 +1,7 @@
 #include "data/DbPrivate.h"
+#include "data/StationTexts.h"
 
 #include <QDateTime>
-
 #include <cmath>
 #include <cstring>
 
@@ -37,7 +37,7 @@ qint64 scaledInteger(const DbValue &value, int scale)
         return value.toInteger() * powerOfTen(-scale);
     const double scaled = std::round(value.toFloat() * double(powerOfTen(-scale)));
     if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18)
-        throw DbError(QStringLiteral("\"%1\" is out of range").arg(value.toText()));
+        throw DbError(StationTexts::outOfRange(value.toText()));
     return qint64(scaled);
 }
 
@@ -66,27 +66,27 @@ QString typeText(int type)
     switch (type) {
     case SQL_TEXT:
     case SQL_VARYING:
-        return QStringLiteral("text");
+        return StationTexts::typeText();
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
-        return QStringLiteral("integer");
+        return StationTexts::typeInteger();
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
-        return QStringLiteral("number");
+        return StationTexts::typeNumber();
     case SQL_TYPE_DATE:
-        return QStringLiteral("date");
+        return StationTexts::typeDate();
     case SQL_TYPE_TIME:
-        return QStringLiteral("time");
+        return StationTexts::typeTime();
     case SQL_TIMESTAMP:
-        return QStringLiteral("timestamp");
+        return StationTexts::typeTimestamp();
     case SQL_BLOB:
-        return QStringLiteral("blob");
+        return StationTexts::typeBlob();
     case SQL_BOOLEAN:
-        return QStringLiteral("boolean");
+        return StationTexts::typeBoolean();
     default:
-        return QStringLiteral("type %1").arg(type);
+        return StationTexts::typeCode(type);
     }
 }
 
@@ -210,21 +210,19 @@ void PreparedSql::prepare(isc_tr_handle *transaction)
             fb.check(status);
         }
         if (m_in.count() != m_parameters.markers.size())
-            throw DbError(QStringLiteral("The statement has %1 parameters, the server sees %2:\n%3")
-                              .arg(m_parameters.markers.size())
-                              .arg(m_in.count())
-                              .arg(m_sql));
+            throw DbError(StationTexts::parameterCountMismatch(int(m_parameters.markers.size()),
+                                                               int(m_in.count()), m_sql));
         m_inDescribed.clear();
         for (int i = 0; i < m_in.count(); ++i) {
             const XSQLVAR &v = m_in.var(i);
-            m_inDescribed.push_back({ISC_SHORT(v.sqltype & ~1), v.sqlscale, v.sqlsubtype, v.sqllen,
-                                     m_parameters.names.at(m_parameters.markers.at(i))});
+            m_inDescribed.push_back({ ISC_SHORT(v.sqltype & ~1), v.sqlscale, v.sqlsubtype, v.sqllen,
+                                      m_parameters.names.at(m_parameters.markers.at(i)) });
         }
 
         const QByteArray info = sqlInfo(char(isc_info_sql_stmt_type), 16);
         m_type = info.size() >= 3 && info.at(0) == char(isc_info_sql_stmt_type)
-                     ? int(fb.vaxInteger(info.constData() + 3, short(fb.vaxInteger(info.constData() + 1, 2))))
-                     : 0;
+            ? int(fb.vaxInteger(info.constData() + 3, short(fb.vaxInteger(info.constData() + 1, 2))))
+            : 0;
     } catch (...) {
         free();
         throw;
@@ -285,7 +283,7 @@ void PreparedSql::bindValue(int i, const DbValue &value)
         case SQL_VARYING:
             return bindText(i, value);
         case SQL_BLOB:
-            throw DbError(QStringLiteral("A blob parameter cannot be given a value"));
+            throw DbError(StationTexts::blobParameter());
         case SQL_SHORT:
         case SQL_LONG:
         case SQL_INT64:
@@ -304,10 +302,10 @@ void PreparedSql::bindValue(int i, const DbValue &value)
             return bindBoolean(i, value);
         default:
             throw DbError(
-                QStringLiteral("A parameter of %1 cannot be given a value").arg(typeText(described.type)));
+                StationTexts::parameterOfType(typeText(described.type)));
         }
     } catch (const StationError &error) {
-        throw DbError(QStringLiteral("Parameter %1: %2").arg(described.name, error.message()));
+        throw DbError(StationTexts::parameterError(described.name, error.message()));
     }
 }
 
@@ -343,7 +341,7 @@ void PreparedSql::bindText(int i, const DbValue &value)
 {
     const QByteArray bytes = m_connection.encode(value.toText());
     if (bytes.size() > 32767)
-        throw DbError(QStringLiteral("The text is too long for a parameter"));
+        throw DbError(StationTexts::parameterTextTooLong());
     bindBytes(i, bytes);
 }
 
@@ -372,7 +370,7 @@ void PreparedSql::bindTime(int i, const DbValue &value)
 {
     const TimeOfDay time = value.toTime();
     if (!time.isValid())
-        throw DbError(QStringLiteral("%1 ticks is not a time of day").arg(time.ticks()));
+        throw DbError(StationTexts::notATimeOfDay(time.ticks()));
     const ISC_TIME ticks = time.ticks();
     setInput(i, SQL_TYPE_TIME, &ticks, 4);
 }
@@ -503,9 +501,9 @@ DbValue PreparedSql::columnValue(isc_tr_handle *transaction, int i) const
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
-        const qint64 number = type == SQL_SHORT  ? qint64(readAs<qint16>(data))
-                              : type == SQL_LONG ? qint64(readAs<qint32>(data))
-                                                 : readAs<qint64>(data);
+        const qint64 number = type == SQL_SHORT ? qint64(readAs<qint16>(data))
+            : type == SQL_LONG                  ? qint64(readAs<qint32>(data))
+                                                : readAs<qint64>(data);
         if (v.sqlscale == 0)
             return DbValue(number);
         return DbValue(double(number) / double(powerOfTen(-v.sqlscale)));
@@ -522,7 +520,8 @@ DbValue PreparedSql::columnValue(isc_tr_handle *transaction, int i) const
     case SQL_TIMESTAMP: {
         const auto stamp = readAs<ISC_TIMESTAMP>(data);
         // wall-clock values: no time zone shift
-        return DbValue(QDateTime(fromIscDate(stamp.timestamp_date), TimeOfDay(stamp.timestamp_time).toQTime()));
+        return DbValue(
+            QDateTime(fromIscDate(stamp.timestamp_date), TimeOfDay(stamp.timestamp_time).toQTime()));
     }
     case SQL_BOOLEAN:
         return DbValue(qint64(data[0] != 0));
@@ -550,6 +549,6 @@ DbValue PreparedSql::columnValue(isc_tr_handle *transaction, int i) const
         return DbValue(m_connection.decode(bytes));
     }
     default:
-        throw DbError(QStringLiteral("The column %1 has a %2 that cannot be read").arg(columnName(i), typeText(type)));
+        throw DbError(StationTexts::columnUnreadable(columnName(i), typeText(type)));
     }
 }

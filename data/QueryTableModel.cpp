@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 #include "data/DbQuery.h"
 #include "data/PendingTile.h"
+#include "data/StationTexts.h"
 
 #include <algorithm>
 
@@ -76,7 +77,7 @@ void QueryTableModel::reload()
         const auto fieldOf = [this](const QString &name) {
             const int field = m_query.fieldIndex(name);
             if (field < 0)
-                throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+                throw DbError(StationTexts::fieldNotFound(name));
             return field;
         };
         for (const QueryColumn &column : std::as_const(m_columns))

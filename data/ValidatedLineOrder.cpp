@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/DbQuery.h"
+#include "data/StationTexts.h"
 
 #include <algorithm>
 #include <numeric>
@@ -13,8 +14,8 @@ QList<int> validatedLineOrder(const DbQuery &Liste_Commande)
     const int date = Liste_Commande.fieldIndex(QStringLiteral("DATE_VENTE"));
     const int time = Liste_Commande.fieldIndex(QStringLiteral("TIME_ORDER"));
     if (date < 0 || time < 0)
-        throw DbError(QStringLiteral("Field '%1' not found")
-                          .arg(date < 0 ? QStringLiteral("DATE_VENTE") : QStringLiteral("TIME_ORDER")));
+        throw DbError(StationTexts::fieldNotFound(date < 0 ? QStringLiteral("DATE_VENTE")
+                                                           : QStringLiteral("TIME_ORDER")));
     // descending, with NULL below every value
     const auto later = [](const DbValue &a, const DbValue &b, auto key) {
         if (a.isNull() || b.isNull())

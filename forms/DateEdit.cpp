@@ -1,5 +1,7 @@
 #include "forms/DateEdit.h"
 
+#include "data/StationTexts.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFrame>
@@ -47,9 +49,9 @@ DateEdit::DateEdit(QWidget *parent)
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     column->addWidget(m_calendar);
     auto *buttons = new QHBoxLayout;
-    m_clearButton = new QPushButton(QStringLiteral("Effacer"), m_popup);
-    m_nowButton = new QPushButton(QStringLiteral("Maintenant"), m_popup);
-    m_todayButton = new QPushButton(QStringLiteral("Aujourd'hui"), m_popup);
+    m_clearButton = new QPushButton(StationTexts::dateClear(), m_popup);
+    m_nowButton = new QPushButton(StationTexts::dateNow(), m_popup);
+    m_todayButton = new QPushButton(StationTexts::dateToday(), m_popup);
     for (QAbstractButton *button : { m_clearButton, m_nowButton, m_todayButton }) {
         button->setFont(QFont()); // the calendar keeps the system's look, not the editor's large font
         buttons->addWidget(button);

@@ -2,6 +2,7 @@
 
 #include "app/NativeWindow.h"
 #include "forms/StationLook.h"
+#include "data/StationTexts.h"
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
@@ -89,7 +90,7 @@ TFAfficher_Numero::TFAfficher_Numero(QWidget *parent)
 
     m_caption = makeLabel(this, u"caption"_s, Qt::white, background, makeFont(calibri, 57),
                           Qt::AlignHCenter | Qt::AlignBottom);
-    m_caption->setText(u"التذكرة رقم"_s);
+    m_caption->setText(StationTexts::displayCaption());
 
     m_number = makeLabel(this, u"number"_s, numberColour, background, makeFont(tahoma, numberPixelSize),
                          Qt::AlignCenter);

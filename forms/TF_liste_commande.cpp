@@ -3,6 +3,7 @@
 #include "data/DbConnection.h"
 #include "data/QueryDataSource.h"
 #include "forms/BusyCursor.h"
+#include "data/StationTexts.h"
 #include "forms/DateEdit.h"
 #include "forms/ErrorBox.h"
 #include "forms/GridView.h"
@@ -92,10 +93,12 @@ TF_liste_commande::TF_liste_commande(DbConnection &UniConnection1, std::function
 
     dListe_Commande = new QueryDataSource(
         Liste_Commande,
-        { { QStringLiteral("NUM_VENTE"), QStringLiteral("N° Vente "), Qt::AlignCenter },
-          { QStringLiteral("DATE_VENTE"), QStringLiteral("Date Vente"), Qt::AlignLeading | Qt::AlignVCenter },
-          { QStringLiteral("TIME_VENTE"), QStringLiteral("Heure"), Qt::AlignLeading | Qt::AlignVCenter },
-          { QStringLiteral("NUMERO_TABLE"), QStringLiteral("N° table"), Qt::AlignCenter } },
+        { { QStringLiteral("NUM_VENTE"), StationTexts::ordersColumnNumber(), Qt::AlignCenter },
+          { QStringLiteral("DATE_VENTE"), StationTexts::ordersColumnDate(),
+            Qt::AlignLeading | Qt::AlignVCenter },
+          { QStringLiteral("TIME_VENTE"), StationTexts::ordersColumnTime(),
+            Qt::AlignLeading | Qt::AlignVCenter },
+          { QStringLiteral("NUMERO_TABLE"), StationTexts::ordersColumnTable(), Qt::AlignCenter } },
         this);
     dListe_Commande->setObjectName(QStringLiteral("dListe_Commande"));
 
@@ -131,7 +134,7 @@ TF_liste_commande::~TF_liste_commande() = default;
 
 QString TF_liste_commande::emptyGridText()
 {
-    return QStringLiteral("Aucune commande validée à cette date");
+    return StationTexts::ordersEmpty();
 }
 
 void TF_liste_commande::buildTopBar()
@@ -146,7 +149,7 @@ void TF_liste_commande::buildTopBar()
 
     cxButton1 = new StationButton(Panel1);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    cxButton1->setText(QStringLiteral("Retour"));
+    cxButton1->setText(StationTexts::ordersBack());
     cxButton1->setFont(calibri(16));
     cxButton1->setFace(StationButton::Face::Transparent);
     cxButton1->setFaceColor(green);
@@ -156,7 +159,7 @@ void TF_liste_commande::buildTopBar()
     cxButton1->setFixedSize(105, topBarHeight);
     connect(cxButton1, &QAbstractButton::clicked, this, [this] { cxButton1Click(); });
 
-    Label1 = new QLabel(QStringLiteral("Date de Travail"), Panel1);
+    Label1 = new QLabel(StationTexts::workingDate(), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setFont(calibri(19));
@@ -178,7 +181,7 @@ void TF_liste_commande::buildTopBar()
 
     cxButton2 = new StationButton(Panel1);
     cxButton2->setObjectName(QStringLiteral("cxButton2"));
-    cxButton2->setText(QStringLiteral("dévalider la Commande"));
+    cxButton2->setText(StationTexts::ordersWithdraw());
     cxButton2->setFont(calibri(16));
     cxButton2->setFaceColor(darkGreen);
     cxButton2->setTextColor(yellow);
@@ -226,11 +229,11 @@ void TF_liste_commande::buildGrid()
     };
     const Qt::Alignment leading = Qt::AlignLeading | Qt::AlignVCenter;
     cxGrid2DBTableView1->setColumns(
-        { column(QStringLiteral("cxGrid2DBTableView1NUM_VENTE"), QStringLiteral("N° Vente "),
+        { column(QStringLiteral("cxGrid2DBTableView1NUM_VENTE"), StationTexts::ordersColumnNumber(),
                  Qt::AlignCenter),
-          column(QStringLiteral("cxGrid2DBTableView1DATE_VENTE"), QStringLiteral("Date Vente"), leading),
-          column(QStringLiteral("cxGrid2DBTableView1TIME_VENTE"), QStringLiteral("Heure"), leading),
-          column(QStringLiteral("cxGrid2DBTableView1NUMERO_TABLE"), QStringLiteral("N° table"),
+          column(QStringLiteral("cxGrid2DBTableView1DATE_VENTE"), StationTexts::ordersColumnDate(), leading),
+          column(QStringLiteral("cxGrid2DBTableView1TIME_VENTE"), StationTexts::ordersColumnTime(), leading),
+          column(QStringLiteral("cxGrid2DBTableView1NUMERO_TABLE"), StationTexts::ordersColumnTable(),
                  Qt::AlignCenter) });
     cxGrid2DBTableView1->setModel(dListe_Commande->model());
     dListe_Commande->setSelectionModel(cxGrid2DBTableView1->selectionModel());
@@ -305,8 +308,7 @@ void TF_liste_commande::reloadDialogDate()
 
 QString TF_liste_commande::unreachableText()
 {
-    return QStringLiteral("La base de données est injoignable : la liste n'est plus actualisée, "
-                          "reconnexion automatique en cours.");
+    return StationTexts::ordersUnreachable();
 }
 
 void TF_liste_commande::setDatabaseReachable(bool reachable)
@@ -326,8 +328,7 @@ void TF_liste_commande::cxButton2Click()
     if (!Liste_Commande.isOpen() || dListe_Commande->currentRow() < 0)
         return;
     if (!m_reachable)
-        throw StationError(
-            QStringLiteral("La base de données est injoignable : la commande n'a pas été dévalidée."));
+        throw StationError(StationTexts::notWithdrawnUnreachable());
     Update_commande.setParam(0, Liste_Commande.field(QStringLiteral("NUM_VENTE")));
     Update_commande.setParam(1, cxDateEdit2->date());
     {

@@ -2,6 +2,7 @@
 
 #include "data/DbQuery.h"
 #include "data/DbStatement.h"
+#include "data/StationTexts.h"
 #include "forms/DateReloadGuard.h"
 
 #include <QDialog>
@@ -31,7 +32,7 @@ public:
     TF_liste_commande(DbConnection &UniConnection1, std::function<void()> categor, QWidget *parent = nullptr);
     ~TF_liste_commande() override;
 
-    static QString windowCaption() { return QStringLiteral("Liste Commande  "); }
+    static QString windowCaption() { return StationTexts::ordersCaption(); }
     /// The text the grid shows while it has no row.
     static QString emptyGridText();
 

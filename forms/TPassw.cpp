@@ -4,6 +4,7 @@
 #include "data/DbConnection.h"
 #include "data/DbError.h"
 #include "data/OptionStore.h"
+#include "data/StationTexts.h"
 #include "forms/DateEdit.h"
 #include "forms/ErrorBox.h"
 #include "forms/StatusBar.h"
@@ -125,7 +126,7 @@ TPassw::TPassw(DbConnection &connection, TLocalizer *localizer, Host host, QWidg
     , m_host(std::move(host))
 {
     setObjectName(QStringLiteral("Passw"));
-    setWindowTitle(QStringLiteral("Passw"));
+    setWindowTitle(StationTexts::loginCaption());
     setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
 
@@ -189,12 +190,10 @@ void TPassw::buildLayout()
     Panel1->setLayoutDirection(Qt::RightToLeft);
     fill(Panel1, bandColour);
 
-    Label4 = label(Panel1, QStringLiteral("Label4"), QStringLiteral("Version :"), QRect(8, 6, 80, 18));
+    Label4 = label(Panel1, QStringLiteral("Label4"), StationTexts::loginVersion(), QRect(8, 6, 80, 18));
     Label4->setFont(calibri(13, false));
     Label4->hide();
-    Label3 = label(Panel1, QStringLiteral("Label3"),
-                   QStringLiteral("Appel Cuisine \u2014 station de commandes de la cuisine"),
-                   QRect(10, 18, 480, 22));
+    Label3 = label(Panel1, QStringLiteral("Label3"), StationTexts::loginTitle(), QRect(10, 18, 480, 22));
     Label3->setFont(calibri(16, true));
     Label3->setAlignment(Qt::AlignCenter);
     {
@@ -213,9 +212,8 @@ void TPassw::buildLayout()
     QPalette labelPalette;
     labelPalette.setColor(QPalette::WindowText, labelColour);
 
-    Label1 = label(Panel2, QStringLiteral("Label1"), QStringLiteral("Utilisateur"), QRect(163, 40, 100, 18));
-    Label2
-        = label(Panel2, QStringLiteral("Label2"), QStringLiteral("Mot de passe"), QRect(163, 102, 100, 18));
+    Label1 = label(Panel2, QStringLiteral("Label1"), StationTexts::loginUser(), QRect(163, 40, 100, 18));
+    Label2 = label(Panel2, QStringLiteral("Label2"), StationTexts::loginPassword(), QRect(163, 102, 100, 18));
     for (QLabel *l : { Label1, Label2 }) {
         l->setFont(calibri(15, false));
         l->setPalette(labelPalette);
@@ -247,7 +245,7 @@ void TPassw::buildLayout()
     cxTextEdit2->setFont(calibri(19, false));
     cxTextEdit2->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
     cxTextEdit2->setEchoMode(QLineEdit::Password);
-    cxTextEdit2->setPlaceholderText(QStringLiteral("Saisse le mot de passe"));
+    cxTextEdit2->setPlaceholderText(StationTexts::loginPasswordHint());
     cxTextEdit2->installEventFilter(this);
 
     cxButton4 = new QToolButton(Panel2);
@@ -259,7 +257,7 @@ void TPassw::buildLayout()
     cxButton4->setIconSize(QSize(32, 32));
     connect(cxButton4, &QToolButton::clicked, this, &TPassw::cxButton4Click);
 
-    cButton1 = new QPushButton(QStringLiteral("Entrer"), Panel2);
+    cButton1 = new QPushButton(StationTexts::loginEnter(), Panel2);
     cButton1->setObjectName(QStringLiteral("cButton1"));
     cButton1->setGeometry(167, 158, 107, 45);
     cButton1->setFont(calibri(15, true));
@@ -269,7 +267,7 @@ void TPassw::buildLayout()
                                            "QPushButton:pressed { background: #B5D000; }"));
     connect(cButton1, &QPushButton::clicked, this, &TPassw::cButton1Click);
 
-    cxButton1 = new QPushButton(QStringLiteral("Quitter"), Panel2);
+    cxButton1 = new QPushButton(StationTexts::loginQuit(), Panel2);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
     cxButton1->setGeometry(280, 164, 101, 45);
     cxButton1->setFont(calibri(15, false));
@@ -294,8 +292,7 @@ void TPassw::buildLayout()
     // Decoration only: it takes no clicks (drawn normally, not greyed).
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    Label5 = label(Panel2, QStringLiteral("Label5"), QStringLiteral("Assistance : votre installateur"),
-                   QRect(10, 250, 480, 20));
+    Label5 = label(Panel2, QStringLiteral("Label5"), StationTexts::loginSupport(), QRect(10, 250, 480, 20));
     Label5->setFont(calibri(13, false));
     Label5->setAlignment(Qt::AlignCenter);
 
@@ -555,6 +552,6 @@ void TPassw::failedAttempt()
             QCoreApplication::exit(0);
         return;
     }
-    present(QMessageBox::Critical, QStringLiteral("Erreur"), wrongUserMessage(), true);
+    present(QMessageBox::Critical, StationTexts::loginErrorCaption(), wrongUserMessage(), true);
     cxTextEdit1->setFocus(Qt::OtherFocusReason);
 }

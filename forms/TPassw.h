@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DbQuery.h"
+#include "data/StationTexts.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -58,8 +59,8 @@ public:
 
     static const QString UTILISATSql;
     static const QString liste_adminSql;
-    static QString wrongUserMessage() { return QStringLiteral("utilisateur eronnée"); }
-    static QString threeAttemptsMessage() { return QStringLiteral("Vous n'avez le droit qu'au 3 essais..."); }
+    static QString wrongUserMessage() { return StationTexts::wrongUser(); }
+    static QString threeAttemptsMessage() { return StationTexts::threeAttempts(); }
 
     /// Boxes the dialog shows, for tests: each goes to presenter instead of a
     /// modal message box. An empty function restores the message boxes.

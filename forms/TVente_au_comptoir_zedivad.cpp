@@ -215,12 +215,12 @@ TVente_au_comptoir_zedivad *TVente_au_comptoir_zedivad::instance()
 
 QString TVente_au_comptoir_zedivad::emptyGridText()
 {
-    return QStringLiteral("Aucune commande validée");
+    return StationTexts::noValidatedLine();
 }
 
 QString TVente_au_comptoir_zedivad::windowCaption()
 {
-    return QStringLiteral("Cuisine - Appel des commandes");
+    return StationTexts::mainCaption();
 }
 
 void TVente_au_comptoir_zedivad::buildTopBar()
@@ -230,7 +230,7 @@ void TVente_au_comptoir_zedivad::buildTopBar()
     cxButton8 = makeButton(Panel5, QStringLiteral("cxButton8"), QString(), calibri(16), darkGreen, yellow);
     cxButton8->setGlyph(picture(QStringLiteral("design"), glyphSize), StationButton::GlyphPosition::Top);
 
-    cxCheckBox12 = new QCheckBox(QStringLiteral("Imprimer le Ticket"), Panel5);
+    cxCheckBox12 = new QCheckBox(StationTexts::printOptionBox(), Panel5);
     cxCheckBox12->setObjectName(QStringLiteral("cxCheckBox12"));
     cxCheckBox12->setFont(calibri(15, Weight::Regular));
     cxCheckBox12->setFocusPolicy(Qt::TabFocus);
@@ -244,12 +244,12 @@ void TVente_au_comptoir_zedivad::buildTopBar()
             .arg(css(blue)));
     cxCheckBox12->adjustSize();
 
-    cxButton4 = makeButton(Panel5, QStringLiteral("cxButton4"), QStringLiteral("2eme Ecran"), calibri(19),
+    cxButton4 = makeButton(Panel5, QStringLiteral("cxButton4"), StationTexts::secondScreen(), calibri(19),
                            green, gold);
-    cxButton4->setToolTip(QStringLiteral("2eme Ecran"));
+    cxButton4->setToolTip(StationTexts::secondScreen());
     cxButton4->setGlyph(picture(QStringLiteral("people"), glyphSize), StationButton::GlyphPosition::Left);
 
-    Label2 = makeLabel(Panel5, QStringLiteral("Label2"), QStringLiteral("Date de Travail"));
+    Label2 = makeLabel(Panel5, QStringLiteral("Label2"), StationTexts::workingDate());
     Label2->setFont(calibri(19));
     setTextColor(Label2, Qt::white);
 
@@ -263,13 +263,13 @@ void TVente_au_comptoir_zedivad::buildTopBar()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    MenuItem1 = PopupMenu1->addAction(QStringLiteral("Aujourd'hui"));
+    MenuItem1 = PopupMenu1->addAction(StationTexts::today());
     MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-    MenuItem2 = PopupMenu1->addAction(QStringLiteral("Hier"));
+    MenuItem2 = PopupMenu1->addAction(StationTexts::yesterday());
     MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
 
     cxButton6 = makeButton(Panel5, QStringLiteral("cxButton6"), QString(), calibri(16), darkGreen, yellow);
-    cxButton6->setToolTip(QStringLiteral("Historique"));
+    cxButton6->setToolTip(StationTexts::history());
     cxButton6->setGlyph(picture(QStringLiteral("clock"), glyphSize), StationButton::GlyphPosition::Top);
     cxButton6->setDropDownMenu(PopupMenu1);
     cxButton6->setPopupMenu(PopupMenu1);
@@ -352,21 +352,21 @@ void TVente_au_comptoir_zedivad::buildValidatedColumn()
         result.cellFont = calibri(pixelHeight);
         return result;
     };
-    GridColumn number
-        = styled(column(QStringLiteral("cxGrid2DBTableView1NUM_VENTE"), QStringLiteral("N°"), 60, true, true),
-                 navy, 27);
-    GridColumn table = styled(
-        column(QStringLiteral("cxGrid2DBTableView1NUMERO_TABLE"), QStringLiteral("Table"), 55, true, true),
-        QColor(0, 98, 0), 21);
+    GridColumn number = styled(
+        column(QStringLiteral("cxGrid2DBTableView1NUM_VENTE"), StationTexts::columnNumber(), 60, true, true),
+        navy, 27);
+    GridColumn table = styled(column(QStringLiteral("cxGrid2DBTableView1NUMERO_TABLE"),
+                                     StationTexts::columnTable(), 55, true, true),
+                              QColor(0, 98, 0), 21);
     GridColumn date
-        = column(QStringLiteral("cxGrid2DBTableView1Column1"), QStringLiteral("Date"), 100, false, false);
+        = column(QStringLiteral("cxGrid2DBTableView1Column1"), StationTexts::columnDate(), 100, false, false);
     GridColumn valid = column(QStringLiteral("cxGrid2DBTableView1VALIDE"), QString(), 40, false, true);
     valid.headerGlyph = picture(QStringLiteral("check"), glyphSize);
-    GridColumn quantity
-        = styled(column(QStringLiteral("cxGrid2DBTableView1Column2"), QStringLiteral("Qte"), 56, true, true),
-                 maroon, 21);
+    GridColumn quantity = styled(
+        column(QStringLiteral("cxGrid2DBTableView1Column2"), StationTexts::columnQuantity(), 56, true, true),
+        maroon, 21);
     GridColumn time = styled(
-        column(QStringLiteral("cxGrid2DBTableView1Column3"), QStringLiteral("Heure"), 100, true, true),
+        column(QStringLiteral("cxGrid2DBTableView1Column3"), StationTexts::columnTime(), 100, true, true),
         maroon, 21);
     time.cellFont = calibri(15);
     time.cellText = QColor();
@@ -375,15 +375,15 @@ void TVente_au_comptoir_zedivad::buildValidatedColumn()
 
     // The columns in the grid's order; the grid lists the latest validation
     // first, whatever order the query delivers.
-    dListe_Commande
-        = new QueryDataSource(Liste_Commande,
-                              { { QStringLiteral("NUM_VENTE"), QStringLiteral("N°"), Qt::AlignCenter },
-                                { QStringLiteral("NUMERO_TABLE"), QStringLiteral("Table"), Qt::AlignCenter },
-                                { QStringLiteral("DATE_VENTE"), QStringLiteral("Date") },
-                                { QStringLiteral("VALIDE"), QString(), Qt::AlignCenter },
-                                { QStringLiteral("QTE"), QStringLiteral("Qte"), Qt::AlignCenter },
-                                { QStringLiteral("TIME_ORDER"), QStringLiteral("Heure"), Qt::AlignCenter } },
-                              this);
+    dListe_Commande = new QueryDataSource(
+        Liste_Commande,
+        { { QStringLiteral("NUM_VENTE"), StationTexts::columnNumber(), Qt::AlignCenter },
+          { QStringLiteral("NUMERO_TABLE"), StationTexts::columnTable(), Qt::AlignCenter },
+          { QStringLiteral("DATE_VENTE"), StationTexts::columnDate() },
+          { QStringLiteral("VALIDE"), QString(), Qt::AlignCenter },
+          { QStringLiteral("QTE"), StationTexts::columnQuantity(), Qt::AlignCenter },
+          { QStringLiteral("TIME_ORDER"), StationTexts::columnTime(), Qt::AlignCenter } },
+        this);
     dListe_Commande->setObjectName(QStringLiteral("dListe_Commande"));
     dListe_Commande->model()->setSortKeys({ { QStringLiteral("DATE_VENTE"), Qt::DescendingOrder },
                                             { QStringLiteral("TIME_ORDER"), Qt::DescendingOrder } });
@@ -406,7 +406,7 @@ void TVente_au_comptoir_zedivad::buildCommandColumn()
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    ModifierleTicket1 = PopupMenu2->addAction(QStringLiteral("Modifier le Ticket"));
+    ModifierleTicket1 = PopupMenu2->addAction(StationTexts::editTicket());
     ModifierleTicket1->setObjectName(QStringLiteral("ModifierleTicket1"));
 
     Image1 = makeLabel(Panel3, QStringLiteral("Image1"), QString());
@@ -416,27 +416,27 @@ void TVente_au_comptoir_zedivad::buildCommandColumn()
     connect(Image1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu2->popup(Image1->mapToGlobal(at)); });
 
-    cxButton3 = makeCommand(Panel3, QStringLiteral("cxButton3"), QStringLiteral("Deuxième\r\nAppel"),
-                            QStringLiteral("recall"));
+    cxButton3
+        = makeCommand(Panel3, QStringLiteral("cxButton3"), StationTexts::recall(), QStringLiteral("recall"));
     Panel7 = makePanel(Panel3, QStringLiteral("Panel7"), stripGreen);
-    cxButton7 = makeCommand(Panel3, QStringLiteral("cxButton7"), QStringLiteral("Imprimer\r\nLe Ticket"),
+    cxButton7 = makeCommand(Panel3, QStringLiteral("cxButton7"), StationTexts::reprint(),
                             QStringLiteral("palette"));
     cxButton7->setPopupMenu(PopupMenu2);
     Panel8 = makePanel(Panel3, QStringLiteral("Panel8"), stripGreen);
-    cxButton5 = makeCommand(Panel3, QStringLiteral("cxButton5"), QStringLiteral("Liste des\r\nCommanedes"),
+    cxButton5 = makeCommand(Panel3, QStringLiteral("cxButton5"), StationTexts::orderList(),
                             QStringLiteral("selectall"));
     Panel2 = makePanel(Panel3, QStringLiteral("Panel2"), stripGreen);
-    cxButton2 = makeCommand(Panel3, QStringLiteral("cxButton2"), QStringLiteral("dévalider la\r\nCommande"),
+    cxButton2 = makeCommand(Panel3, QStringLiteral("cxButton2"), StationTexts::withdrawLine(),
                             QStringLiteral("clock"));
     Panel4 = makePanel(Panel3, QStringLiteral("Panel4"), stripGreen);
 
-    cxButton87
-        = makeButton(Panel3, QStringLiteral("cxButton87"), QStringLiteral("Fr"), calibri(27), green, yellow);
+    cxButton87 = makeButton(Panel3, QStringLiteral("cxButton87"), StationTexts::languageButtonFrench(),
+                            calibri(27), green, yellow);
     cxButton87->setFace(StationButton::Face::Transparent);
     cxButton87->setGlyphSpacing(0);
 
-    cxButton1 = makeButton(Panel3, QStringLiteral("cxButton1"), QStringLiteral("Quitter"), calibri(16),
-                           Qt::black, QColor(253, 234, 0));
+    cxButton1 = makeButton(Panel3, QStringLiteral("cxButton1"), StationTexts::quit(), calibri(16), Qt::black,
+                           QColor(253, 234, 0));
     cxButton1->setFace(StationButton::Face::UltraFlat);
     cxButton1->setCursor(Qt::PointingHandCursor);
     cxButton1->setGlyph(picture(QStringLiteral("house"), glyphSize), StationButton::GlyphPosition::Top);
@@ -462,9 +462,9 @@ void TVente_au_comptoir_zedivad::buildStatusBar()
         bool centred;
     };
     const Panel panels[] = {
-        { QStringLiteral("Utilisateur"), 60, calibri(13), Qt::white, {}, false },
-        { QStringLiteral("Admin"), 80, calibri(13), maroon, QColor(158, 255, 62), true },
-        { QStringLiteral("Poste de Travail "), 100, calibri(13), Qt::white, {}, false },
+        { StationTexts::statusUser(), 60, calibri(13), Qt::white, {}, false },
+        { StationTexts::statusAdmin(), 80, calibri(13), maroon, QColor(158, 255, 62), true },
+        { StationTexts::statusWorkstation(), 100, calibri(13), Qt::white, {}, false },
         { QStringLiteral("SERVEUR"), 80, tahoma(11), purple, gold, true },
         { QString(), 100, tahoma(11, Weight::Regular), {}, {}, false },
         { QStringLiteral("IP"), 20, tahoma(11), Qt::white, {}, false },
@@ -592,10 +592,10 @@ void TVente_au_comptoir_zedivad::Timer2Timer()
             showBoardError(unreachableText(error.message()));
             emit databaseReachableChanged(false);
         } else {
-            showBoardError(QStringLiteral("Le tableau n'est plus actualisé : %1").arg(error.message()));
+            showBoardError(StationTexts::boardStopped(error.message()));
         }
     } catch (const StationError &error) {
-        showBoardError(QStringLiteral("Le tableau n'est plus actualisé : %1").arg(error.message()));
+        showBoardError(StationTexts::boardStopped(error.message()));
     }
 }
 
@@ -606,9 +606,7 @@ bool TVente_au_comptoir_zedivad::databaseReachable() const
 
 QString TVente_au_comptoir_zedivad::unreachableText(const QString &detail)
 {
-    return QStringLiteral("La base de données est injoignable : le tableau n'est plus actualisé, "
-                          "reconnexion automatique en cours.\n%1")
-        .arg(detail);
+    return StationTexts::boardUnreachable(detail);
 }
 
 void TVente_au_comptoir_zedivad::showBoardError(const QString &text)
@@ -720,7 +718,7 @@ void TVente_au_comptoir_zedivad::connectAnnouncer()
     // Without a sound device the numbers are only shown: the status bar says
     // so, the reason in its tool tip, until an announcement is heard again.
     connect(m_announcer.get(), &Announcer::soundUnavailable, this, [this](const QString &reason) {
-        dxStatusBar1->setPanelText(soundPanel, QStringLiteral("Sans son : les numéros ne sont pas annoncés"));
+        dxStatusBar1->setPanelText(soundPanel, StationTexts::noSound());
         dxStatusBar1->panel(soundPanel)->setToolTip(reason);
     });
     // The panel goes back to what it said before the outage: the refused
@@ -783,8 +781,7 @@ void TVente_au_comptoir_zedivad::ArticlesClick(const PendingTile &Sender)
     // Known unreachable (the failed tick has closed the query, too): one
     // clear error, nothing stored, shown or called.
     if (!databaseReachable())
-        throw StationError(
-            QStringLiteral("La base de données est injoignable : la commande n'a pas été validée."));
+        throw StationError(StationTexts::notValidatedUnreachable());
     if (!Liste_article.isOpen() || Liste_article.isEmpty())
         return;
 

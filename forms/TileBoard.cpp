@@ -1,5 +1,6 @@
 #include "forms/TileBoard.h"
 
+#include "data/StationTexts.h"
 #include "forms/PendingTileModel.h"
 #include "forms/StationLook.h"
 
@@ -200,13 +201,13 @@ void TileBoard::paintPlaceholder(QPainter &painter, const QRect &rect) const
     const QRect inner = rect.adjusted(textMargin, 0, -textMargin, 0);
     painter.setPen(Qt::black);
     painter.setFont(StationLook::calibri(21));
-    painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("N°"));
+    painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, StationTexts::columnNumber());
     painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("TABLE"));
     painter.setFont(StationLook::calibri(19));
     drawWrapped(painter, inner.adjusted(0, 2, 0, 0), QStringLiteral("ARTICLE"), 2, Qt::AlignVCenter);
     painter.setFont(StationLook::calibri(21));
     painter.setPen(Qt::white);
-    painter.drawText(rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("cle"));
+    painter.drawText(rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignBottom, StationTexts::tileKey());
 }
 
 void TileBoard::resizeEvent(QResizeEvent *event)

@@ -18,6 +18,7 @@ xcompmgr
 chromium nodejs npm
 clang libclang-rt-14-dev
 dpkg-dev file desktop-file-utils
+debootstrap
 "
 
 missing=""

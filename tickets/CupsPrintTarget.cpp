@@ -1,6 +1,7 @@
 #include "tickets/CupsPrintTarget.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 #include "tickets/LabelRenderer.h"
 
 #include <QPrinter>
@@ -24,9 +25,7 @@ void CupsPrintTarget::print(const PreparedLabel &label, const LabelPrintOptions 
         return;
     const QString queue = resolvePrinter(options.printerName);
     if (queue.isEmpty()) {
-        throw StationError(
-            QStringLiteral("The label \"%1\" was not printed: no printer is set up on this computer.")
-                .arg(options.jobName));
+        throw StationError(StationTexts::noPrinter(options.jobName));
     }
 
     QPrinter printer(QPrinter::HighResolution);
@@ -36,7 +35,6 @@ void CupsPrintTarget::print(const PreparedLabel &label, const LabelPrintOptions 
     printer.setCopyCount(options.copies);
     printer.setFullPage(true);
     if (!LabelRenderer::paintPages(printer, label) || printer.printerState() == QPrinter::Error) {
-        throw StationError(
-            QStringLiteral("The label \"%1\" could not be printed on \"%2\".").arg(options.jobName, queue));
+        throw StationError(StationTexts::printFailed(options.jobName, queue));
     }
 }

@@ -1,6 +1,7 @@
 #include "tickets/LabelDesignDocument.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 #include "tickets/LabelEditCommands.h"
 #include "tickets/LabelLayoutFile.h"
 #include "tickets/TicketReport.h"
@@ -22,7 +23,7 @@ LabelDesignDocument::LabelDesignDocument(LabelReport report, QString fileName, Q
 void LabelDesignDocument::save()
 {
     if (m_fileName.isEmpty())
-        throw StationError(QStringLiteral("The label layout has no file name yet."));
+        throw StationError(StationTexts::layoutHasNoFileName());
     LabelLayoutFile::write(m_report, m_fileName);
     m_undoStack.setClean();
 }

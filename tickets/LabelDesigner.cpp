@@ -73,16 +73,16 @@ LabelDesigner::LabelDesigner(const LabelReport &report, const QString &fileName,
         // The dialog opens where the layout belongs (the folder is made when
         // missing), so that the name it proposes is the file the label prints from.
         QDir().mkpath(QFileInfo(m_suggestedFileName).absolutePath());
-        QString path = QFileDialog::getSaveFileName(this, tr("Enregistrer l'étiquette"), m_suggestedFileName,
-                                                    tr("Étiquettes (*.fr3)"));
+        QString path = QFileDialog::getSaveFileName(this, StationTexts::designerSaveLabel(), m_suggestedFileName,
+                                                    StationTexts::designerFileFilter());
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".fr3");
         return path;
     };
     m_askOnClose = [this] {
-        return QMessageBox::question(
-            this, windowTitle(), tr("Enregistrer les modifications de l'étiquette ?"),
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        return QMessageBox::question(this, windowTitle(), StationTexts::designerSaveChanges(),
+                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                     QMessageBox::Save);
     };
     buildWindow();
     connect(&m_document, &LabelDesignDocument::changed, this, &LabelDesigner::refresh);
@@ -113,22 +113,22 @@ void LabelDesigner::buildWindow()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    addAction(QStringLiteral("addText"), tr("Nouveau texte"), QKeySequence(Qt::CTRL | Qt::Key_T),
+    addAction(QStringLiteral("addText"), StationTexts::designerNewText(), QKeySequence(Qt::CTRL | Qt::Key_T),
               &LabelDesigner::addText);
-    addAction(QStringLiteral("deleteObjects"), tr("Supprimer"), QKeySequence(),
+    addAction(QStringLiteral("deleteObjects"), StationTexts::designerDelete(), QKeySequence(),
               &LabelDesigner::deleteSelection);
     toolBar->addSeparator();
-    QAction *undo = m_document.undoStack()->createUndoAction(this, tr("Annuler"));
+    QAction *undo = m_document.undoStack()->createUndoAction(this, StationTexts::designerUndo());
     undo->setObjectName(QStringLiteral("undo"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_document.undoStack()->createRedoAction(this, tr("Rétablir"));
+    QAction *redo = m_document.undoStack()->createRedoAction(this, StationTexts::designerRedo());
     redo->setObjectName(QStringLiteral("redo"));
     redo->setShortcut(QKeySequence::Redo);
     toolBar->addAction(undo);
     toolBar->addAction(redo);
     toolBar->addSeparator();
-    addAction(QStringLiteral("save"), tr("Enregistrer"), QKeySequence::Save, &LabelDesigner::save);
-    addAction(QStringLiteral("saveAs"), tr("Enregistrer sous..."), QKeySequence::SaveAs,
+    addAction(QStringLiteral("save"), StationTexts::designerSave(), QKeySequence::Save, &LabelDesigner::save);
+    addAction(QStringLiteral("saveAs"), StationTexts::designerSaveAs(), QKeySequence::SaveAs,
               &LabelDesigner::saveAs);
     toolBar->addSeparator();
     auto *zoom = new QComboBox(toolBar);
@@ -139,7 +139,7 @@ void LabelDesigner::buildWindow()
         zoom->addItem(QStringLiteral("%1 %").arg(percent), percent / 100.0);
     toolBar->addWidget(zoom);
     toolBar->addSeparator();
-    addAction(QStringLiteral("close"), tr("Fermer"), QKeySequence(), &LabelDesigner::reject);
+    addAction(QStringLiteral("close"), StationTexts::designerClose(), QKeySequence(), &LabelDesigner::reject);
 
     auto *body = new QHBoxLayout;
     layout->addLayout(body, 1);
@@ -171,7 +171,7 @@ void LabelDesigner::buildWindow()
             fitPage();
     });
 
-    auto *previewBox = new QGroupBox(tr("Aperçu"), this);
+    auto *previewBox = new QGroupBox(StationTexts::designerPreview(), this);
     auto *previewLayout = new QHBoxLayout(previewBox);
     m_preview = new QLabel(previewBox);
     m_preview->setObjectName(QStringLiteral("preview"));
@@ -201,7 +201,7 @@ QWidget *LabelDesigner::buildProperties()
     layout->addWidget(m_objectGroups);
 
     // Text, with the fields of the ticket dataset to insert.
-    auto *textBox = new QGroupBox(tr("Texte"), m_objectGroups);
+    auto *textBox = new QGroupBox(StationTexts::designerText(), m_objectGroups);
     m_textGroup = textBox;
     auto *textLayout = new QVBoxLayout(textBox);
     m_text = new QPlainTextEdit(textBox);
@@ -214,9 +214,9 @@ QWidget *LabelDesigner::buildProperties()
     m_fields->addItems(m_previewData.fieldNames().isEmpty() ? TicketReport::fieldNames()
                                                             : m_previewData.fieldNames());
     m_fields->setMaximumHeight(110);
-    textLayout->addWidget(new QLabel(tr("Champs de \"%1\" :").arg(TicketReport::datasetName()), textBox));
+    textLayout->addWidget(new QLabel(StationTexts::designerFields(TicketReport::datasetName()), textBox));
     textLayout->addWidget(m_fields);
-    auto *insert = new QPushButton(tr("Insérer le champ"), textBox);
+    auto *insert = new QPushButton(StationTexts::designerInsertField(), textBox);
     insert->setObjectName(QStringLiteral("insertField"));
     textLayout->addWidget(insert);
     connect(m_text, &QPlainTextEdit::textChanged, this, &LabelDesigner::applyText);
@@ -229,17 +229,17 @@ QWidget *LabelDesigner::buildProperties()
     objectLayout->addWidget(textBox);
 
     // Font.
-    auto *fontBox = new QGroupBox(tr("Police"), m_objectGroups);
+    auto *fontBox = new QGroupBox(StationTexts::designerFont(), m_objectGroups);
     auto *fontLayout = new QFormLayout(fontBox);
     m_fontFamily = new QFontComboBox(fontBox);
     m_fontFamily->setObjectName(QStringLiteral("fontFamily"));
-    fontLayout->addRow(tr("Nom"), m_fontFamily);
+    fontLayout->addRow(StationTexts::designerFontName(), m_fontFamily);
     m_fontHeight = new QSpinBox(fontBox);
     m_fontHeight->setObjectName(QStringLiteral("fontHeight"));
     m_fontHeight->setRange(1, 999);
     m_fontHeight->setSuffix(QStringLiteral(" px"));
     m_fontHeight->setKeyboardTracking(false);
-    fontLayout->addRow(tr("Hauteur"), m_fontHeight);
+    fontLayout->addRow(StationTexts::designerHeight(), m_fontHeight);
     auto *styles = new QHBoxLayout;
     const auto styleButton = [&](const QString &name, const QString &text, QFont::Weight weight, bool italic,
                                  bool underline, bool strike) {
@@ -257,15 +257,19 @@ QWidget *LabelDesigner::buildProperties()
         connect(button, &QToolButton::toggled, this, &LabelDesigner::applyFont);
         return button;
     };
-    m_bold = styleButton(QStringLiteral("bold"), tr("G"), QFont::Bold, false, false, false);
-    m_italic = styleButton(QStringLiteral("italic"), tr("I"), QFont::Normal, true, false, false);
-    m_underline = styleButton(QStringLiteral("underline"), tr("S"), QFont::Normal, false, true, false);
-    m_strikeOut = styleButton(QStringLiteral("strikeOut"), tr("B"), QFont::Normal, false, false, true);
-    m_fontColor = new QPushButton(tr("Couleur..."), fontBox);
+    m_bold = styleButton(QStringLiteral("bold"), StationTexts::designerBoldMark(), QFont::Bold, false, false,
+                         false);
+    m_italic = styleButton(QStringLiteral("italic"), StationTexts::designerItalicMark(), QFont::Normal, true,
+                           false, false);
+    m_underline = styleButton(QStringLiteral("underline"), StationTexts::designerUnderlineMark(),
+                              QFont::Normal, false, true, false);
+    m_strikeOut = styleButton(QStringLiteral("strikeOut"), StationTexts::designerStrikeOutMark(),
+                              QFont::Normal, false, false, true);
+    m_fontColor = new QPushButton(StationTexts::designerColour(), fontBox);
     m_fontColor->setObjectName(QStringLiteral("fontColor"));
     styles->addWidget(m_fontColor);
     styles->addStretch();
-    fontLayout->addRow(tr("Style"), styles);
+    fontLayout->addRow(StationTexts::designerStyle(), styles);
     connect(m_fontFamily, &QFontComboBox::currentFontChanged, this, &LabelDesigner::applyFont);
     connect(m_fontHeight, &QSpinBox::valueChanged, this, &LabelDesigner::applyFont);
     connect(m_fontColor, &QPushButton::clicked, this, [this] {
@@ -274,8 +278,8 @@ QWidget *LabelDesigner::buildProperties()
             return;
         LabelFont font
             = m_document.object(selection.first()).font(m_document.band(selection.first()).attributes());
-        const QColor color
-            = QColorDialog::getColor(LabelColor::toQColor(font.color), this, tr("Couleur du texte"));
+        const QColor color = QColorDialog::getColor(LabelColor::toQColor(font.color), this,
+                                                    StationTexts::designerTextColour());
         if (!color.isValid())
             return;
         font.color = LabelColor::fromQColor(color);
@@ -284,18 +288,20 @@ QWidget *LabelDesigner::buildProperties()
     objectLayout->addWidget(fontBox);
 
     // Alignment.
-    auto *alignBox = new QGroupBox(tr("Alignement"), m_objectGroups);
+    auto *alignBox = new QGroupBox(StationTexts::designerAlignment(), m_objectGroups);
     auto *alignLayout = new QFormLayout(alignBox);
     m_hAlign = new QComboBox(alignBox);
     m_hAlign->setObjectName(QStringLiteral("hAlign"));
-    m_hAlign->addItems({ tr("À gauche"), tr("Centré"), tr("À droite"), tr("Justifié") });
+    m_hAlign->addItems({ StationTexts::designerAlignLeft(), StationTexts::designerCentred(),
+                         StationTexts::designerAlignRight(), StationTexts::designerJustified() });
     m_vAlign = new QComboBox(alignBox);
     m_vAlign->setObjectName(QStringLiteral("vAlign"));
-    m_vAlign->addItems({ tr("En haut"), tr("Au milieu"), tr("En bas") });
-    m_wordWrap = new QCheckBox(tr("Retour à la ligne"), alignBox);
+    m_vAlign->addItems({ StationTexts::designerAlignTop(), StationTexts::designerAlignMiddle(),
+                         StationTexts::designerAlignBottom() });
+    m_wordWrap = new QCheckBox(StationTexts::designerWordWrap(), alignBox);
     m_wordWrap->setObjectName(QStringLiteral("wordWrap"));
-    alignLayout->addRow(tr("Horizontal"), m_hAlign);
-    alignLayout->addRow(tr("Vertical"), m_vAlign);
+    alignLayout->addRow(StationTexts::designerHorizontal(), m_hAlign);
+    alignLayout->addRow(StationTexts::designerVertical(), m_vAlign);
     alignLayout->addRow(m_wordWrap);
     connect(m_hAlign, &QComboBox::currentIndexChanged, this, &LabelDesigner::applyAlignment);
     connect(m_vAlign, &QComboBox::currentIndexChanged, this, &LabelDesigner::applyAlignment);
@@ -303,10 +309,11 @@ QWidget *LabelDesigner::buildProperties()
     objectLayout->addWidget(alignBox);
 
     // Frame and fill.
-    auto *frameBox = new QGroupBox(tr("Cadre et fond"), m_objectGroups);
+    auto *frameBox = new QGroupBox(StationTexts::designerFrameAndFill(), m_objectGroups);
     auto *frameLayout = new QFormLayout(frameBox);
     auto *sides = new QHBoxLayout;
-    const QString sideNames[] = { tr("Gauche"), tr("Droite"), tr("Haut"), tr("Bas") };
+    const QString sideNames[] = { StationTexts::designerLeft(), StationTexts::designerRight(),
+                                  StationTexts::designerTop(), StationTexts::designerBottom() };
     const QString sideObjects[] = { QStringLiteral("frameLeft"), QStringLiteral("frameRight"),
                                     QStringLiteral("frameTop"), QStringLiteral("frameBottom") };
     for (int i = 0; i < 4; ++i) {
@@ -315,31 +322,32 @@ QWidget *LabelDesigner::buildProperties()
         sides->addWidget(m_frameSides[i]);
         connect(m_frameSides[i], &QCheckBox::toggled, this, &LabelDesigner::applyFrame);
     }
-    frameLayout->addRow(tr("Côtés"), sides);
+    frameLayout->addRow(StationTexts::designerSides(), sides);
     m_frameWidth = new QDoubleSpinBox(frameBox);
     m_frameWidth->setObjectName(QStringLiteral("frameWidth"));
     m_frameWidth->setRange(0.1, 20);
     m_frameWidth->setSingleStep(0.5);
     m_frameWidth->setSuffix(QStringLiteral(" px"));
     m_frameWidth->setKeyboardTracking(false);
-    frameLayout->addRow(tr("Épaisseur"), m_frameWidth);
+    frameLayout->addRow(StationTexts::designerFrameWidth(), m_frameWidth);
     connect(m_frameWidth, &QDoubleSpinBox::valueChanged, this, &LabelDesigner::applyFrame);
     auto *fill = new QHBoxLayout;
-    m_fill = new QPushButton(tr("Couleur..."), frameBox);
+    m_fill = new QPushButton(StationTexts::designerColour(), frameBox);
     m_fill->setObjectName(QStringLiteral("fill"));
-    m_noFill = new QCheckBox(tr("Sans fond"), frameBox);
+    m_noFill = new QCheckBox(StationTexts::designerNoFill(), frameBox);
     m_noFill->setObjectName(QStringLiteral("noFill"));
     fill->addWidget(m_fill);
     fill->addWidget(m_noFill);
-    frameLayout->addRow(tr("Fond"), fill);
+    frameLayout->addRow(StationTexts::designerFill(), fill);
     connect(m_fill, &QPushButton::clicked, this, [this] { applyFill(true); });
     connect(m_noFill, &QCheckBox::toggled, this, [this] { applyFill(false); });
     objectLayout->addWidget(frameBox);
 
     // Position and size.
-    auto *geometryBox = new QGroupBox(tr("Position et taille"), m_objectGroups);
+    auto *geometryBox = new QGroupBox(StationTexts::designerGeometry(), m_objectGroups);
     auto *geometryLayout = new QFormLayout(geometryBox);
-    const QString geometryNames[] = { tr("Gauche"), tr("Haut"), tr("Largeur"), tr("Hauteur") };
+    const QString geometryNames[] = { StationTexts::designerLeft(), StationTexts::designerTop(),
+                                      StationTexts::designerWidth(), StationTexts::designerHeight() };
     const QString geometryObjects[] = { QStringLiteral("left"), QStringLiteral("top"),
                                         QStringLiteral("width"), QStringLiteral("height") };
     for (int i = 0; i < 4; ++i) {
@@ -352,14 +360,14 @@ QWidget *LabelDesigner::buildProperties()
     objectLayout->addWidget(geometryBox);
 
     // The page and the current band.
-    auto *pageBox = new QGroupBox(tr("Page"), panel);
+    auto *pageBox = new QGroupBox(StationTexts::designerPage(), panel);
     auto *pageLayout = new QFormLayout(pageBox);
     m_pageSelector = new QComboBox(pageBox);
     m_pageSelector->setObjectName(QStringLiteral("page"));
     for (const LabelPage &page : m_document.report().pages().items())
         m_pageSelector->addItem(page.name());
     if (m_pageSelector->count() > 1)
-        pageLayout->addRow(tr("Page"), m_pageSelector);
+        pageLayout->addRow(StationTexts::designerPage(), m_pageSelector);
     else
         m_pageSelector->hide();
     connect(m_pageSelector, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -372,10 +380,11 @@ QWidget *LabelDesigner::buildProperties()
     m_paper[1] = millimetres(QStringLiteral("paperHeight"), 2000, pageBox);
     m_paper[0]->setMinimum(1);
     m_paper[1]->setMinimum(1);
-    pageLayout->addRow(tr("Largeur"), m_paper[0]);
-    pageLayout->addRow(tr("Hauteur"), m_paper[1]);
+    pageLayout->addRow(StationTexts::designerWidth(), m_paper[0]);
+    pageLayout->addRow(StationTexts::designerHeight(), m_paper[1]);
     const QString marginNames[]
-        = { tr("Marge gauche"), tr("Marge haute"), tr("Marge droite"), tr("Marge basse") };
+        = { StationTexts::designerLeftMargin(), StationTexts::designerTopMargin(),
+            StationTexts::designerRightMargin(), StationTexts::designerBottomMargin() };
     const QString marginObjects[] = { QStringLiteral("marginLeft"), QStringLiteral("marginTop"),
                                       QStringLiteral("marginRight"), QStringLiteral("marginBottom") };
     for (int i = 0; i < 4; ++i) {
@@ -383,7 +392,7 @@ QWidget *LabelDesigner::buildProperties()
         pageLayout->addRow(marginNames[i], m_margins[i]);
         connect(m_margins[i], &QDoubleSpinBox::valueChanged, this, &LabelDesigner::applyPage);
     }
-    m_landscape = new QCheckBox(tr("Paysage"), pageBox);
+    m_landscape = new QCheckBox(StationTexts::designerLandscape(), pageBox);
     m_landscape->setObjectName(QStringLiteral("landscape"));
     pageLayout->addRow(m_landscape);
     connect(m_paper[0], &QDoubleSpinBox::valueChanged, this, &LabelDesigner::applyPage);
@@ -400,10 +409,10 @@ QWidget *LabelDesigner::buildProperties()
 
 void LabelDesigner::updateTitle()
 {
-    const QString file
-        = m_document.fileName().isEmpty() ? tr("sans nom") : QDir::toNativeSeparators(m_document.fileName());
-    setWindowTitle(tr("Modifier le Ticket - %1%2")
-                       .arg(file, m_document.isModified() ? QStringLiteral(" *") : QString()));
+    const QString file = m_document.fileName().isEmpty() ? StationTexts::designerUntitled()
+                                                         : QDir::toNativeSeparators(m_document.fileName());
+    setWindowTitle(StationTexts::designerCaption(
+        file, m_document.isModified() ? StationTexts::designerModifiedMark() : QString()));
 }
 
 QList<LabelElementRef> LabelDesigner::selectedObjects() const
@@ -469,10 +478,10 @@ void LabelDesigner::refresh()
     m_bandHeight->setEnabled(band >= 0);
     if (band >= 0) {
         const LabelBand &current = page.bands().at(band);
-        m_bandName->setText(tr("Hauteur de %1").arg(current.name()));
+        m_bandName->setText(StationTexts::designerBandHeightOf(current.name()));
         m_bandHeight->setValue(current.height() * mmPerPixel);
     } else {
-        m_bandName->setText(tr("Hauteur de la bande"));
+        m_bandName->setText(StationTexts::designerBandHeight());
     }
     m_refreshing = false;
     refreshPreview();
@@ -486,7 +495,7 @@ void LabelDesigner::refreshPreview()
         if (label.isEmpty()) {
             m_previewImage = QImage();
             m_preview->clear();
-            m_previewMessage->setText(tr("Rien à imprimer."));
+            m_previewMessage->setText(StationTexts::designerNothingToPrint());
             return;
         }
         const qreal ratio = devicePixelRatioF();
@@ -498,7 +507,7 @@ void LabelDesigner::refreshPreview()
         QPixmap pixmap = QPixmap::fromImage(m_previewImage);
         pixmap.setDevicePixelRatio(ratio);
         m_preview->setPixmap(pixmap);
-        m_previewMessage->setText(label.pages.size() > 1 ? tr("Page 1 sur %1.").arg(label.pages.size())
+        m_previewMessage->setText(label.pages.size() > 1 ? StationTexts::designerPageCount(label.pages.size())
                                                          : QString());
     } catch (const StationError &error) {
         m_previewImage = QImage();
@@ -610,8 +619,9 @@ void LabelDesigner::applyFill(bool choose)
             m_document.setFillColor(selection, LabelColor::fromQColor(Qt::white));
         return;
     }
-    const QColor color = QColorDialog::getColor(
-        LabelColor::toQColor(m_document.object(selection.first()).fillColor()), this, tr("Couleur du fond"));
+    const QColor color
+        = QColorDialog::getColor(LabelColor::toQColor(m_document.object(selection.first()).fillColor()), this,
+                                 StationTexts::designerFillColour());
     if (color.isValid())
         m_document.setFillColor(selection, LabelColor::fromQColor(color));
 }

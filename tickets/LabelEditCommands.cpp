@@ -1,14 +1,10 @@
 #include "tickets/LabelEditCommands.h"
 
-#include <QCoreApplication>
+#include "data/StationTexts.h"
+
 #include <algorithm>
 
 namespace {
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LabelDesigner", text);
-}
-
 // An edit of an object's attributes made through the object's own setters.
 std::function<void(LabelElementRef, LabelAttributes &)>
 throughObject(LabelDesignDocument *document, const std::function<void(LabelElementRef, LabelObject &)> &edit)
@@ -70,20 +66,21 @@ bool AttributeEditCommand::mergeWith(const QUndoCommand *other)
 
 MoveResizeCommand::MoveResizeCommand(LabelDesignDocument *document, const QList<LabelElementRef> &refs,
                                      const QList<QRectF> &geometries, int mergeKey)
-    : AttributeEditCommand(Geometry, refs.size() == 1 ? tr("Déplacer l'objet") : tr("Déplacer les objets"),
-                           document, refs,
-                           throughObject(document,
-                                         [&](LabelElementRef ref, LabelObject &object) {
-                                             object.setGeometry(geometries.at(refs.indexOf(ref)));
-                                         }),
-                           mergeKey)
+    : AttributeEditCommand(
+        Geometry, refs.size() == 1 ? StationTexts::designerMoveObject() : StationTexts::designerMoveObjects(),
+        document, refs,
+        throughObject(document,
+                      [&](LabelElementRef ref, LabelObject &object) {
+                          object.setGeometry(geometries.at(refs.indexOf(ref)));
+                      }),
+        mergeKey)
 {
 }
 
 EditTextCommand::EditTextCommand(LabelDesignDocument *document, const LabelElementRef &ref,
                                  const QString &text)
     : AttributeEditCommand(
-        Text, tr("Modifier le texte"), document, { ref },
+        Text, StationTexts::designerEditText(), document, { ref },
         [&](LabelElementRef, LabelAttributes &attributes) {
             attributes.setValue(QStringLiteral("Text"), text);
             // What is typed is what is printed: a field binding would hide it.
@@ -97,7 +94,7 @@ EditTextCommand::EditTextCommand(LabelDesignDocument *document, const LabelEleme
 ChangeFontCommand::ChangeFontCommand(LabelDesignDocument *document, const QList<LabelElementRef> &refs,
                                      const LabelFont &font)
     : AttributeEditCommand(
-        Font, tr("Changer la police"), document, refs,
+        Font, StationTexts::designerChangeFont(), document, refs,
         throughObject(document, [&](LabelElementRef, LabelObject &object) { object.setFont(font); }), 0)
 {
 }
@@ -105,7 +102,7 @@ ChangeFontCommand::ChangeFontCommand(LabelDesignDocument *document, const QList<
 ChangeAlignmentCommand::ChangeAlignmentCommand(LabelDesignDocument *document,
                                                const QList<LabelElementRef> &refs, LabelObject::HAlign hAlign,
                                                LabelObject::VAlign vAlign, bool wordWrap)
-    : AttributeEditCommand(Alignment, tr("Changer l'alignement"), document, refs,
+    : AttributeEditCommand(Alignment, StationTexts::designerChangeAlignment(), document, refs,
                            throughObject(document,
                                          [&](LabelElementRef, LabelObject &object) {
                                              if (object.hAlign() != hAlign)
@@ -122,7 +119,7 @@ ChangeAlignmentCommand::ChangeAlignmentCommand(LabelDesignDocument *document,
 ChangeFrameCommand::ChangeFrameCommand(LabelDesignDocument *document, const QList<LabelElementRef> &refs,
                                        const LabelFrame &frame)
     : AttributeEditCommand(
-        Frame, tr("Changer le cadre"), document, refs,
+        Frame, StationTexts::designerChangeFrame(), document, refs,
         [&](LabelElementRef, LabelAttributes &attributes) { frame.writeTo(attributes); }, 0)
 {
 }
@@ -130,7 +127,7 @@ ChangeFrameCommand::ChangeFrameCommand(LabelDesignDocument *document, const QLis
 ChangeFillCommand::ChangeFillCommand(LabelDesignDocument *document, const QList<LabelElementRef> &refs,
                                      qint64 color)
     : AttributeEditCommand(
-        Fill, tr("Changer le fond"), document, refs,
+        Fill, StationTexts::designerChangeFill(), document, refs,
         throughObject(document, [&](LabelElementRef, LabelObject &object) { object.setFillColor(color); }), 0)
 {
 }
@@ -138,7 +135,7 @@ ChangeFillCommand::ChangeFillCommand(LabelDesignDocument *document, const QList<
 ChangePageCommand::ChangePageCommand(LabelDesignDocument *document, int page, const QSizeF &paperSize,
                                      const QMarginsF &margins, bool landscape)
     : AttributeEditCommand(
-        Page, tr("Changer la page"), document, { LabelElementRef { page, -1, -1 } },
+        Page, StationTexts::designerChangePage(), document, { LabelElementRef { page, -1, -1 } },
         [&](LabelElementRef, LabelAttributes &attributes) {
             LabelPage edited;
             edited.attributes() = attributes;
@@ -155,7 +152,7 @@ ChangePageCommand::ChangePageCommand(LabelDesignDocument *document, int page, co
 ChangeBandHeightCommand::ChangeBandHeightCommand(LabelDesignDocument *document, const LabelElementRef &band,
                                                  double height)
     : AttributeEditCommand(
-        BandHeight, tr("Changer la hauteur de la bande"), document, { band },
+        BandHeight, StationTexts::designerChangeBandHeight(), document, { band },
         [&](LabelElementRef, LabelAttributes &attributes) {
             attributes.updateNumber(QStringLiteral("Height"), height);
         },
@@ -165,7 +162,7 @@ ChangeBandHeightCommand::ChangeBandHeightCommand(LabelDesignDocument *document, 
 
 AddObjectCommand::AddObjectCommand(LabelDesignDocument *document, const LabelElementRef &ref,
                                    const LabelObject &object, std::optional<LabelBand> newBand)
-    : QUndoCommand(tr("Ajouter un texte"))
+    : QUndoCommand(StationTexts::designerAddText())
     , m_document(document)
     , m_ref(ref)
     , m_object(object)
@@ -192,7 +189,8 @@ void AddObjectCommand::undo()
 }
 
 DeleteObjectsCommand::DeleteObjectsCommand(LabelDesignDocument *document, const QList<LabelElementRef> &refs)
-    : QUndoCommand(refs.size() == 1 ? tr("Supprimer l'objet") : tr("Supprimer les objets"))
+    : QUndoCommand(refs.size() == 1 ? StationTexts::designerDeleteObject()
+                                    : StationTexts::designerDeleteObjects())
     , m_document(document)
     , m_refs(refs)
 {

@@ -1,6 +1,7 @@
 #include "tickets/LabelLayoutFile.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,14 +50,13 @@ public:
         if (m_xml.hasError())
             throwNotXml();
         if (m_xml.tokenType() != QXmlStreamReader::StartElement)
-            fail(QStringLiteral("it holds no XML element"));
+            fail(StationTexts::layoutNoElement());
         if (m_xml.name() != reportTag) {
-            fail(QStringLiteral("its root element is <%1>, not <%2>, so it is no label layout")
-                     .arg(m_xml.name(), reportTag));
+            fail(StationTexts::layoutWrongRoot(m_xml.name().toString(), reportTag));
         }
         LabelReport report;
         report.attributes() = attributes();
-        checkNumber(report.attributes(), u"PrintOptions.Copies", 0, 999, QStringLiteral("the report"));
+        checkNumber(report.attributes(), u"PrintOptions.Copies", 0, 999, StationTexts::layoutOwnerReport());
         readChildren(report.pages(), [&](LabelChildList<LabelPage> &pages) {
             if (m_xml.name() == pageTag) {
                 pages.append(readPage());
@@ -78,8 +78,7 @@ public:
 private:
     [[noreturn]] void fail(const QString &why) const
     {
-        throw StationError(QStringLiteral("The label layout \"%1\" is damaged: %2.")
-                               .arg(QDir::toNativeSeparators(m_fileName), why));
+        throw StationError(StationTexts::layoutDamaged(QDir::toNativeSeparators(m_fileName), why));
     }
 
     [[noreturn]] void throwNotXml() const
@@ -87,10 +86,7 @@ private:
         QString reason = m_xml.errorString();
         while (reason.endsWith(u'.'))
             reason.chop(1);
-        fail(QStringLiteral("it is not readable XML (line %1, column %2: %3)")
-                 .arg(m_xml.lineNumber())
-                 .arg(m_xml.columnNumber())
-                 .arg(reason));
+        fail(StationTexts::layoutNotXml(m_xml.lineNumber(), m_xml.columnNumber(), reason));
     }
 
     LabelAttributes attributes() const
@@ -109,10 +105,8 @@ private:
             return;
         const auto value = attributes.number(name);
         if (!value || *value < min || *value > max) {
-            fail(QStringLiteral("%1 has %2=\"%3\"; a label can only have a number from %4 to %5 there")
-                     .arg(owner, name, attributes.value(name))
-                     .arg(min)
-                     .arg(max));
+            fail(StationTexts::layoutNumberOutOfRange(owner, name.toString(), attributes.value(name), min,
+                                                      max));
         }
     }
 
@@ -142,8 +136,9 @@ private:
                 // from a reference and stays one: written raw, the next read
                 // would take it for a line end.
                 if (!m_xml.isWhitespace())
-                    children.appendUnknown(
-                        withoutXmlBlanks(m_xml.text()).toHtmlEscaped().replace(u'\r', QStringLiteral("&#13;")));
+                    children.appendUnknown(withoutXmlBlanks(m_xml.text())
+                                               .toHtmlEscaped()
+                                               .replace(u'\r', QStringLiteral("&#13;")));
                 break;
             default:
                 break;
@@ -216,7 +211,7 @@ private:
     {
         LabelPage page;
         page.attributes() = attributes();
-        const QString owner = QStringLiteral("the page \"%1\"").arg(page.name());
+        const QString owner = StationTexts::layoutOwnerPage(page.name());
         const LabelAttributes &a = page.attributes();
         checkNumber(a, u"PaperWidth", 1, maxPaperMm, owner);
         checkNumber(a, u"PaperHeight", 1, maxPaperMm, owner);
@@ -226,7 +221,7 @@ private:
         const QMarginsF margins = page.margins();
         if (margins.left() + margins.right() >= paper.width()
             || margins.top() + margins.bottom() >= paper.height())
-            fail(QStringLiteral("the margins of %1 leave nothing of its paper").arg(owner));
+            fail(StationTexts::layoutMarginsLeaveNothing(owner));
         readChildren(page.bands(), [&](LabelChildList<LabelBand> &bands) {
             const auto kind = LabelBand::kindOfTag(m_xml.name());
             if (!kind)
@@ -241,7 +236,7 @@ private:
     {
         LabelBand band(kind);
         band.attributes() = attributes();
-        const QString owner = QStringLiteral("the band \"%1\"").arg(band.name());
+        const QString owner = StationTexts::layoutOwnerBand(band.name());
         checkNumber(band.attributes(), u"Height", 0, maxLengthPx, owner);
         checkNumber(band.attributes(), u"RowCount", 0, 1000000, owner);
         checkFont(band.attributes(), owner);
@@ -259,7 +254,7 @@ private:
     {
         LabelObject object(kind);
         object.attributes() = attributes();
-        const QString owner = QStringLiteral("the object \"%1\"").arg(object.name());
+        const QString owner = StationTexts::layoutOwnerObject(object.name());
         const LabelAttributes &a = object.attributes();
         checkNumber(a, u"Left", -maxLengthPx, maxLengthPx, owner);
         checkNumber(a, u"Top", -maxLengthPx, maxLengthPx, owner);
@@ -379,8 +374,8 @@ LabelReport LabelLayoutFile::read(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw StationError(QStringLiteral("The label layout \"%1\" cannot be read: %2.")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw StationError(
+            StationTexts::layoutCannotBeRead(QDir::toNativeSeparators(path), file.errorString()));
     }
     return fromXml(file.readAll(), path);
 }
@@ -425,7 +420,6 @@ void LabelLayoutFile::write(const LabelReport &report, const QString &path)
     QSaveFile file(path);
     const QByteArray content = toXml(report);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        throw StationError(QStringLiteral("The label layout \"%1\" could not be saved: %2.")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw StationError(StationTexts::layoutNotSaved(QDir::toNativeSeparators(path), file.errorString()));
     }
 }

@@ -1,6 +1,7 @@
 #include "tickets/LabelRenderer.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 #include "tickets/LabelText.h"
 
 #include <QPageLayout>
@@ -110,10 +111,7 @@ private:
             m_context.line = 1;
             return;
         }
-        throw StationError(
-            QStringLiteral("The band \"%1\" of the label runs over the dataset \"%2\", which the station "
-                           "does not have.")
-                .arg(band.name(), name));
+        throw StationError(StationTexts::bandOverUnknownDataset(band.name(), name));
     }
 
     void newPage(bool withHeader)

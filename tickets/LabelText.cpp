@@ -1,6 +1,7 @@
 #include "tickets/LabelText.h"
 
 #include "app/StationError.h"
+#include "data/StationTexts.h"
 #include "tickets/LabelDataset.h"
 #include "tickets/LabelObject.h"
 
@@ -98,9 +99,8 @@ QString LabelText::evaluate(const QString &text, const QString &open, const QStr
 QString LabelText::fieldValue(const QString &dataset, const QString &field, const Context &context,
                               const QString &objectName)
 {
-    const QString where = objectName.isEmpty()
-        ? QStringLiteral("A text of the label")
-        : QStringLiteral("The object \"%1\" of the label").arg(objectName);
+    const QString where
+        = objectName.isEmpty() ? StationTexts::aLabelText() : StationTexts::theLabelObject(objectName);
     const QList<LabelDataset> none;
     const QList<LabelDataset> &datasets = context.datasets ? *context.datasets : none;
     for (qsizetype i = 0; i < datasets.size(); ++i) {
@@ -109,10 +109,8 @@ QString LabelText::fieldValue(const QString &dataset, const QString &field, cons
             continue;
         const int column = candidate.fieldIndex(field);
         if (column < 0) {
-            throw StationError(
-                QStringLiteral("%1 shows the field \"%2\" of \"%3\", which has no such field "
-                               "(it has %4).")
-                    .arg(where, field, dataset, candidate.fieldNames().join(QStringLiteral(", "))));
+            throw StationError(StationTexts::fieldNotInDataset(
+                where, field, dataset, candidate.fieldNames().join(QStringLiteral(", "))));
         }
         const int row = i < context.rows.size() ? context.rows.at(i) : 0;
         if (row < 0 || row >= candidate.rowCount())
@@ -120,8 +118,5 @@ QString LabelText::fieldValue(const QString &dataset, const QString &field, cons
         const DbRow &values = candidate.row(row);
         return column < values.size() ? LabelDataset::displayText(values.at(column)) : QString();
     }
-    throw StationError(
-        QStringLiteral("%1 shows the field \"%2\" of the dataset \"%3\", which the station does not "
-                       "have.")
-            .arg(where, field, dataset));
+    throw StationError(StationTexts::fieldOfUnknownDataset(where, field, dataset));
 }

@@ -2,6 +2,7 @@
 
 #include "app/StationError.h"
 #include "data/DbQuery.h"
+#include "data/StationTexts.h"
 #include "tickets/LabelLayoutFile.h"
 #include "tickets/LabelPrintTarget.h"
 #include "tickets/LabelRenderer.h"
@@ -109,8 +110,8 @@ void TicketReport::prepare(const QList<LabelDataset> &datasets, QDate date)
     } catch (const StationError &error) {
         if (m_fileName.isEmpty())
             throw;
-        throw StationError(QStringLiteral("The label layout \"%1\" cannot be printed: %2")
-                               .arg(QDir::toNativeSeparators(m_fileName), error.message()));
+        throw StationError(
+            StationTexts::layoutCannotBePrinted(QDir::toNativeSeparators(m_fileName), error.message()));
     }
 }
 

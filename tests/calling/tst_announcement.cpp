@@ -181,9 +181,9 @@ private Q_SLOTS:
 
         QTest::newRow("missing") << QByteArray() << u"Resource FA5 not found"_s;
         QTest::newRow("truncated") << WaveWriter::image(clipFormat, samplesOf(5, 100)).chopped(20)
-                                   << u"Voice clip FA5 cannot be played"_s;
+                                   << u"Le son FA5 ne peut pas être joué"_s;
         QTest::newRow("another format") << WaveWriter::image({ 44100, 2, 16 }, samplesOf(5, 100))
-                                        << u"Voice clip FA5 cannot be played: it is in 44100 Hz"_s;
+                                        << u"Le son FA5 ne peut pas être joué : il est en 44100 Hz"_s;
     }
 
     void missingOrDamagedClipEndsTheAnnouncement()

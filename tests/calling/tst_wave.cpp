@@ -116,40 +116,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
 
         const QByteArray good = riff(chunk("fmt ", fmtBody()) + info() + chunk("data", samples));
-        QTest::newRow("empty") << QByteArray() << u"not a RIFF/WAVE file"_s;
-        QTest::newRow("a text file") << "hello, this is not a sound"_ba << u"not a RIFF/WAVE file"_s;
+        QTest::newRow("empty") << QByteArray() << u"pas un fichier RIFF/WAVE"_s;
+        QTest::newRow("a text file") << "hello, this is not a sound"_ba << u"pas un fichier RIFF/WAVE"_s;
         QTest::newRow("RIFF but not WAVE")
-            << QByteArray(good).replace(8, 4, "AVI ") << u"not a RIFF/WAVE file"_s;
-        QTest::newRow("cut in the data") << good.chopped(3) << u"truncated"_s;
-        QTest::newRow("cut after the header") << good.first(12 + 8 + 10) << u"truncated"_s;
+            << QByteArray(good).replace(8, 4, "AVI ") << u"pas un fichier RIFF/WAVE"_s;
+        QTest::newRow("cut in the data") << good.chopped(3) << u"tronqué"_s;
+        QTest::newRow("cut after the header") << good.first(12 + 8 + 10) << u"tronqué"_s;
         QTest::newRow("data chunk longer than the file")
-            << riff(chunk("fmt ", fmtBody()) + "data" + le32(1000) + samples) << u"truncated"_s;
+            << riff(chunk("fmt ", fmtBody()) + "data" + le32(1000) + samples) << u"tronqué"_s;
         QTest::newRow("14-byte fmt chunk")
             << riff(chunk("fmt ", fmtBody().first(14)) + chunk("data", samples))
-            << u"format chunk is 14 bytes"_s;
+            << u"bloc de format fait 14 octets"_s;
         QTest::newRow("floating point")
             << riff(chunk("fmt ", fmtBody(3, 1, 24000, 32)) + chunk("data", samples))
-            << u"format 3, not linear PCM"_s;
+            << u"format 3 et non en PCM linéaire"_s;
         QTest::newRow("A-law") << riff(chunk("fmt ", fmtBody(6, 1, 24000, 8)) + chunk("data", samples))
-                               << u"format 6, not linear PCM"_s;
+                               << u"format 6 et non en PCM linéaire"_s;
         QTest::newRow("8 bits") << riff(chunk("fmt ", fmtBody(1, 1, 24000, 8)) + chunk("data", samples))
-                                << u"8 bits per sample"_s;
+                                << u"8 bits par échantillon"_s;
         QTest::newRow("24 bits") << riff(chunk("fmt ", fmtBody(1, 1, 24000, 24)) + chunk("data", samples))
-                                 << u"24 bits per sample"_s;
+                                 << u"24 bits par échantillon"_s;
         QTest::newRow("no channels") << riff(chunk("fmt ", fmtBody(1, 0)) + chunk("data", samples))
-                                     << u"not one a sound device plays"_s;
+                                     << u"jouable par aucune carte son"_s;
         QTest::newRow("rate zero") << riff(chunk("fmt ", fmtBody(1, 1, 0)) + chunk("data", samples))
-                                   << u"not one a sound device plays"_s;
+                                   << u"jouable par aucune carte son"_s;
         QByteArray badAlign = fmtBody();
         badAlign.replace(12, 2, le16(4));
         QTest::newRow("block alignment contradicts the channels")
-            << riff(chunk("fmt ", badAlign) + chunk("data", samples)) << u"contradicts itself"_s;
+            << riff(chunk("fmt ", badAlign) + chunk("data", samples)) << u"se contredit"_s;
         QTest::newRow("data before fmt")
-            << riff(chunk("data", samples) + chunk("fmt ", fmtBody())) << u"data comes before its format"_s;
-        QTest::newRow("no data") << riff(chunk("fmt ", fmtBody()) + info()) << u"no data chunk"_s;
-        QTest::newRow("no fmt") << riff(info()) << u"no format chunk"_s;
+            << riff(chunk("data", samples) + chunk("fmt ", fmtBody())) << u"données précèdent son bloc de format"_s;
+        QTest::newRow("no data") << riff(chunk("fmt ", fmtBody()) + info()) << u"pas de bloc de données"_s;
+        QTest::newRow("no fmt") << riff(info()) << u"pas de bloc de format"_s;
         QTest::newRow("half a sample")
-            << riff(chunk("fmt ", fmtBody()) + chunk("data", samples.chopped(1))) << u"middle of a sample"_s;
+            << riff(chunk("fmt ", fmtBody()) + chunk("data", samples.chopped(1))) << u"milieu d'un échantillon"_s;
     }
 
     void refusesDamagedClips()

@@ -425,7 +425,7 @@ void TestDataModule::optionQueryClosedBeforeLogin()
         module.OPTION_LOCALS_UTILISATEUR.first();
         QFAIL("a closed option query must refuse");
     } catch (const DbError &error) {
-        QCOMPARE(error.message(), u"Cannot perform this operation on a closed dataset"_s);
+        QCOMPARE(error.message(), u"Opération impossible : les données ne sont pas ouvertes."_s);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "data/DbStatement.h"
 
 #include <QElapsedTimer>
+#include <ibase.h>
 #include <QDir>
 #include <QTest>
 
@@ -59,7 +60,7 @@ void TestDbConnection::openFailures_data()
     QTest::newRow("unknown code page") << u"/tmp/any.fdb"_s << library << u"windows-9999"_s << u"windows-9999"_s
                                        << false;
     QTest::newRow("no server on that port") << u"localhost/3059:/tmp/any.fdb"_s << library << u"windows-1256"_s
-                                            << u"Unable to complete network request"_s << true;
+                                            << u"Le serveur de la base de données ne répond pas."_s << true;
 }
 
 void TestDbConnection::openFailures()
@@ -91,7 +92,7 @@ void TestDbConnection::wrongPassword()
     settings.password = u"not-the-password"_s;
     DbConnection connection;
     const QString message = errorOf([&] { connection.open(settings); });
-    QVERIFY2(message.contains(u"user name and password are not defined"_s), qPrintable(message));
+    QVERIFY2(message.contains(u"refuse l'utilisateur ou le mot de passe"_s), qPrintable(message));
     // the error box shows this text: it must never give the password away
     QVERIFY2(!message.contains(settings.password), qPrintable(message));
 }
@@ -115,7 +116,7 @@ void TestDbConnection::settingsFromIni_data()
         << QByteArray("[other]\npassword=no\n[database]\n; comment\n") << u"masterkey"_s << u"windows-1256"_s << 5
         << QString();
     QTest::newRow("unknown code page named")
-        << QByteArray("[database]\ncodepage=cp-martian\n") << QString() << QString() << 0 << u"\"cp-martian\""_s;
+        << QByteArray("[database]\ncodepage=cp-martian\n") << QString() << QString() << 0 << u"« cp-martian »"_s;
     QTest::newRow("lock timeout not a number")
         << QByteArray("[database]\nlocktimeout=soon\n") << QString() << QString() << 0 << u"locktimeout=soon"_s;
     QTest::newRow("negative lock timeout")
@@ -125,7 +126,7 @@ void TestDbConnection::settingsFromIni_data()
         << u"locktimeout=99999999999"_s;
     // saved by an editor in windows-1252: the password would not be the one typed
     QTest::newRow("not UTF-8") << QByteArray("[database]\npassword=caf\xE9\n") << QString() << QString() << 0
-                               << u"not UTF-8"_s;
+                               << u"pas un texte UTF-8"_s;
     QTest::newRow("password with blanks inside and '=' kept")
         << QByteArray("[database]\npassword = a b=c \n") << u"a b=c"_s << u"windows-1256"_s << 5 << QString();
 }
@@ -288,9 +289,19 @@ void TestDbConnection::lockedRowFailsAfterBoundedWait()
     validate.setParam(0, key);
     QElapsedTimer timer;
     timer.start();
-    const QString message = errorOf([&] { validate.execute(); });
-    QVERIFY2(message.startsWith(u"Another program holds the row locked"_s), qPrintable(message));
-    QVERIFY2(message.contains(u"update conflicts with concurrent update"_s), qPrintable(message));
+    QString message;
+    qint64 code = 0;
+    try {
+        validate.execute();
+    } catch (const DbError &error) {
+        message = error.message();
+        code = error.gdsCode();
+    }
+    QVERIFY2(message.startsWith(u"Un autre programme bloque cette ligne"_s), qPrintable(message));
+    // the server's own reason, in English, stays out of the box: its code tells it
+    QVERIFY2(code == isc_deadlock || code == isc_lock_conflict || code == isc_update_conflict
+                 || code == isc_lock_timeout,
+             qPrintable(QString::number(code)));
     // it waited for the other program, and it came back (no hang)
     QVERIFY(timer.elapsed() >= 900);
     QVERIFY(timer.elapsed() < 60000);

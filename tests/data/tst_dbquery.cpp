@@ -176,7 +176,7 @@ void TestDbQuery::parameterErrors_data()
     QTest::addColumn<DbValue>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("text that is no number") << DbValue(u"12a"_s) << u"Parameter I: \"12a\" is not a valid integer"_s;
+    QTest::newRow("text that is no number") << DbValue(u"12a"_s) << u"Paramètre I : « 12a » n'est pas un entier valide"_s;
     QTest::newRow("text too long for the column") << DbValue(u"much too long"_s) << u"string truncation"_s;
 }
 
@@ -225,7 +225,7 @@ void TestDbQuery::closedQuery()
         [&] { query.insert(); },
         [&] { query.eof(); },
     };
-    QCOMPARE(errorOf(operations[operation]), u"Cannot perform this operation on a closed dataset"_s);
+    QCOMPARE(errorOf(operations[operation]), u"Opération impossible : les données ne sont pas ouvertes."_s);
 }
 
 void TestDbQuery::failedOpenLeavesQueryClosed()
@@ -264,7 +264,7 @@ void TestDbQuery::navigation()
     QCOMPARE(query.asInteger(u"I"_s), 1);
     QVERIFY(query.last());
     QCOMPARE(query.asInteger(u"I"_s), 3);
-    QCOMPARE(errorOf([&] { query.field(u"NOPE"_s); }), u"Field 'NOPE' not found"_s);
+    QCOMPARE(errorOf([&] { query.field(u"NOPE"_s); }), u"Champ « NOPE » introuvable"_s);
 
     query.setParam(0, 10);
     query.open();
@@ -401,7 +401,7 @@ void TestDbQuery::postOfARemovedRowFails()
     query.edit();
     query.setField(u"PARAM"_s, u"True"_s);
     const QString message = errorOf([&] { query.post(); });
-    QVERIFY2(message.contains(u"no longer in OPT"_s), qPrintable(message));
+    QVERIFY2(message.contains(u"n'est plus dans OPT"_s), qPrintable(message));
     QCOMPARE(scalar(connection, u"select count(*) from OPT"_s), 0);
 }
 
@@ -434,9 +434,9 @@ void TestDbQuery::editingNeedsAnUpdatableQuery()
     connection.open(db.settings());
     DbQuery query(connection, u"select * from OPT"_s);
     query.open();
-    QVERIFY(errorOf([&] { query.edit(); }).contains(u"no updating table"_s));
-    QVERIFY(errorOf([&] { query.setField(u"PARAM"_s, 1); }).contains(u"not being edited"_s));
-    QVERIFY(errorOf([&] { query.post(); }).contains(u"not being edited"_s));
+    QVERIFY(errorOf([&] { query.edit(); }).contains(u"pas de table à mettre à jour"_s));
+    QVERIFY(errorOf([&] { query.setField(u"PARAM"_s, 1); }).contains(u"pas en cours de modification"_s));
+    QVERIFY(errorOf([&] { query.post(); }).contains(u"pas en cours de modification"_s));
 }
 
 QTEST_GUILESS_MAIN(TestDbQuery)

@@ -31,9 +31,9 @@ void TestDbValue::toInteger_data()
     QTest::newRow("whole number with a point") << DbValue(u"2.0"_s) << qint64(2) << QString();
     QTest::newRow("float rounds") << DbValue(2.5) << qint64(3) << QString();
     QTest::newRow("NULL reads as 0") << DbValue() << qint64(0) << QString();
-    QTest::newRow("not a number") << DbValue(u"12a"_s) << qint64(0) << u"\"12a\" is not a valid integer"_s;
-    QTest::newRow("empty text") << DbValue(u""_s) << qint64(0) << u"\"\" is not a valid integer"_s;
-    QTest::newRow("a date") << DbValue(QDate(2024, 1, 1)) << qint64(0) << u"\"2024-01-01\" is not a valid integer"_s;
+    QTest::newRow("not a number") << DbValue(u"12a"_s) << qint64(0) << u"« 12a » n'est pas un entier valide"_s;
+    QTest::newRow("empty text") << DbValue(u""_s) << qint64(0) << u"«  » n'est pas un entier valide"_s;
+    QTest::newRow("a date") << DbValue(QDate(2024, 1, 1)) << qint64(0) << u"« 2024-01-01 » n'est pas un entier valide"_s;
 }
 
 void TestDbValue::toInteger()

@@ -149,7 +149,7 @@ void TestKitchenTool::failures_data()
     QTest::newRow("database file missing") << u"/nonexistent/station.fdb\r\nServeur\r\n"_s << QByteArray()
                                            << QStringList {u"check-db"_s} << u"/nonexistent/station.fdb"_s;
     QTest::newRow("unknown code page") << u"*"_s << QByteArray("[database]\ncodepage=klingon\n")
-                                       << QStringList {u"pending"_s} << u"\"klingon\""_s;
+                                       << QStringList {u"pending"_s} << u"« klingon »"_s;
     QTest::newRow("bad date") << u"*"_s << QByteArray() << QStringList {u"pending"_s, u"--date"_s, u"14/05/2024"_s}
                               << u"\"14/05/2024\" is not a date"_s;
     QTest::newRow("tables missing") << u"-"_s << QByteArray() << QStringList {u"pending"_s}

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void userListOffersOnlyWhoMayLogIn();
     void userListIsReadAfreshWhenShown();
     void databaseErrorDuringLoginKeepsTheDialog();
+    void unencodablePasswordIsNeverShown_data();
+    void unencodablePasswordIsNeverShown();
     void thirdFailureMessageInArabic();
     void typedLogin_data();
     void typedLogin();
@@ -253,6 +255,57 @@ void tst_Login::databaseErrorDuringLoginKeepsTheDialog()
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(dialog->failedAttempts(), 0);
     QCOMPARE(m_messages, QStringList());
+    delete dialog;
+}
+
+void tst_Login::unencodablePasswordIsNeverShown_data()
+{
+    QTest::addColumn<QString>("password");
+
+    QTest::newRow("Chinese") << u"\u5BC6\u7801"_s;
+    QTest::newRow("one Cyrillic letter among Latin ones") << u"1234\u0416"_s;
+    QTest::newRow("emoji") << u"pass\U0001F600"_s;
+}
+
+void tst_Login::unencodablePasswordIsNeverShown()
+{
+    QFETCH(QString, password);
+
+    DbConnection connection;
+    connection.open(m_db->settings()); // windows-1256: Arabic and French letters only
+    bool loggedIn = false;
+    TPassw::Host host;
+    host.loggedIn = [&](const DbQuery &) { loggedIn = true; };
+    QPointer<TPassw> dialog = new TPassw(connection, nullptr, host);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClicks(dialog->cxTextEdit1->lineEdit(), u"Cuisine"_s);
+    dialog->cxTextEdit2->setFocus();
+    // typed one character at a time, as a keyboard of another script sends it
+    // (QTest::keyClicks takes Latin-1 only)
+    for (qsizetype i = 0; i < password.size(); ++i) {
+        const qsizetype length = password.at(i).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, dialog->cxTextEdit2, Qt::Key_unknown, password.mid(i, length),
+                            Qt::NoModifier);
+        i += length - 1;
+    }
+    QCOMPARE(dialog->cxTextEdit2->text(), password);
+    QTest::mouseClick(dialog->cButton1, Qt::LeftButton);
+
+    QVERIFY(!loggedIn);
+    const QStringList boxes = m_errors + m_messages;
+    QCOMPARE(boxes.size(), 1);
+    const QString box = boxes.first();
+    QVERIFY2(!box.contains(password), qPrintable(box));
+    for (const QChar c : password) {
+        if (c.unicode() > 0x7F)
+            QVERIFY2(!box.contains(c), qPrintable(box));
+    }
+    // it says what is wrong with the password, or counts a failed attempt
+    QVERIFY2(box == u"Le mot de passe contient un caractère que la base de données ne peut pas enregistrer."_s
+                 || box == u"error|Erreur|utilisateur eronnée"_s,
+             qPrintable(box));
+    QVERIFY(dialog && dialog->isVisible());
     delete dialog;
 }
 

@@ -168,7 +168,7 @@ void tst_MainLogin::quittingLeavesNoUser()
     // shown, nothing is stored, and the box keeps its new state.
     window.cxCheckBox12->setChecked(true);
     QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors.first().contains(u"closed"_s, Qt::CaseInsensitive), qPrintable(m_errors.first()));
+    QVERIFY2(m_errors.first().contains(u"pas ouvertes"_s), qPrintable(m_errors.first()));
     QVERIFY(window.cxCheckBox12->isChecked());
     auto other = db.connect();
     DbQuery stored(*other, u"select * from OPTION_LOCALS_UTILISATEUR"_s);

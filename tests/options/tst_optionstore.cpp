@@ -176,7 +176,7 @@ void tst_OptionStore::closedQueryFailsAndStoresNothing()
         store.cxCheckBox12PropertiesChange(true, u"0"_s);
         QFAIL("a change was stored before any login");
     } catch (const DbError &error) {
-        QVERIFY2(error.message().contains(u"closed"_s, Qt::CaseInsensitive), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(u"pas ouvertes"_s), qPrintable(error.message()));
     }
     QCOMPARE(storedRows(db), QStringList());
 }

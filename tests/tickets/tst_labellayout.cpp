@@ -164,7 +164,7 @@ void TestLabelLayout::damaged_data()
     QTest::newRow("paper width not a number")
         << edited("PaperWidth=\"40\"", "PaperWidth=\"forty\"") << QStringLiteral("PaperWidth");
     QTest::newRow("margins wider than the paper")
-        << edited("LeftMargin=\"1\"", "LeftMargin=\"39.5\"") << QStringLiteral("margins");
+        << edited("LeftMargin=\"1\"", "LeftMargin=\"39.5\"") << QStringLiteral("marges");
     QTest::newRow("negative band height")
         << edited("Height=\"71.81102362\"", "Height=\"-5\"") << QStringLiteral("Height");
     QTest::newRow("object wider than a road")
