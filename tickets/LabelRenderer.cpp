@@ -371,6 +371,9 @@ void LabelRenderer::paintObject(QPainter &painter, const LabelObject &object, co
         paintPicture(painter, rect, object);
         paintFrame(painter, rect, object.frame());
         break;
+    case LabelObject::Kind::Barcode:
+    case LabelObject::Kind::Barcode2D:
+        break;
     }
     painter.restore();
 }

@@ -564,14 +564,15 @@ void TestLabelRenderer::wordWrap_data()
     // Two words that fit the box's width only one at a time.
     const QString twoWords = QStringLiteral("HHHHHHH HHHHHHH");
     QTest::newRow("wraps by default") << QString() << twoWords << 2;
-    QTest::newRow("one line, cut at the box, without wrap") << QStringLiteral("WordWrap=\"False\"") << twoWords << 1;
+    QTest::newRow("one line, cut at the box, without wrap")
+        << QStringLiteral("WordWrap=\"False\"") << twoWords << 1;
     // The longest article the column holds: cut at the box, never beyond it.
     QString article;
     while (article.size() < 150)
         article += QStringLiteral("شاورما دجاج ");
     QTest::newRow("150-letter Arabic article stays in the box") << QString() << article.left(150) << -1;
-    QTest::newRow("150-letter Arabic article on one line") << QStringLiteral("WordWrap=\"False\"")
-                                                           << article.left(150) << 1;
+    QTest::newRow("150-letter Arabic article on one line")
+        << QStringLiteral("WordWrap=\"False\"") << article.left(150) << 1;
 }
 
 void TestLabelRenderer::wordWrap()
@@ -580,7 +581,8 @@ void TestLabelRenderer::wordWrap()
     QFETCH(QString, text);
     QFETCH(int, lines);
 
-    const QImage image = renderFirstPage(oneMemo(attributes + QStringLiteral(" Font.Height=\"-16\""), text), {});
+    const QImage image
+        = renderFirstPage(oneMemo(attributes + QStringLiteral(" Font.Height=\"-16\""), text), {});
     const QRectF ink = inkMm(image);
     // the box's edges fall inside a device pixel, which may take ink
     const double pixel = toMm(1);
