@@ -7,6 +7,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,8 +24,9 @@ public:
 
     PreparedLabel run(const LabelReport &report)
     {
+        m_context.variables = LabelText::variablesOf(report);
         for (const LabelPage &page : report.pages().items())
-            runPage(page, report);
+            runPage(page);
         // Page numbers are known once every page is made; texts that show the
         // count are evaluated again on a second pass.
         if (m_needsTotal) {
@@ -48,72 +50,215 @@ private:
         LabelText::Context context;
     };
 
-    void runPage(const LabelPage &page, const LabelReport &report)
+    using Kind = LabelBand::Kind;
+
+    void runPage(const LabelPage &page)
     {
-        Q_UNUSED(report);
         m_page = &page;
         const QSizeF paper = page.paperSize() * LabelRenderer::pixelsPerMm;
         const QMarginsF margins = page.margins() * LabelRenderer::pixelsPerMm;
         m_area = QRectF(QPointF(margins.left(), margins.top()),
                         QPointF(paper.width() - margins.right(), paper.height() - margins.bottom()));
+        // The bands as the designer shows them, top to bottom; the file's
+        // order where they stand at the same height.
+        m_bands.clear();
+        for (const LabelBand &band : page.bands().items()) {
+            if (band.isVisible())
+                m_bands.append(&band);
+        }
+        std::stable_sort(m_bands.begin(), m_bands.end(),
+                         [](const LabelBand *a, const LabelBand *b) { return a->top() < b->top(); });
         m_footerHeight = 0;
-        for (const LabelBand &band : bandsOf(LabelBand::Kind::PageFooter))
-            m_footerHeight += band.height();
+        for (const LabelBand *band : bandsOf(Kind::PageFooter))
+            m_footerHeight += band->height();
+        for (const LabelBand *band : bandsOf(Kind::ColumnFooter))
+            m_footerHeight += band->height();
 
         const bool titleBeforeHeader = page.attributes().boolean(u"TitleBeforeHeader", true);
         newPage(!titleBeforeHeader);
-        for (const LabelBand &band : bandsOf(LabelBand::Kind::ReportTitle))
-            place(band);
-        if (titleBeforeHeader) {
-            for (const LabelBand &band : bandsOf(LabelBand::Kind::PageHeader))
-                place(band);
-        }
-        for (const LabelBand &band : bandsOf(LabelBand::Kind::MasterData))
-            runMasterData(band);
-        for (const LabelBand &band : bandsOf(LabelBand::Kind::ReportSummary))
-            place(band);
-        finishPage();
+        for (const LabelBand *band : bandsOf(Kind::ReportTitle))
+            place(*band);
+        if (titleBeforeHeader)
+            putHeaders();
+        for (const LabelBand *band : bandsOf(Kind::MasterData))
+            runData(*band);
+        for (const LabelBand *band : bandsOf(Kind::ReportSummary))
+            place(*band);
+        finishPage(true);
     }
 
-    QList<LabelBand> bandsOf(LabelBand::Kind kind) const
+    QList<const LabelBand *> bandsOf(Kind kind) const
     {
-        QList<LabelBand> bands;
-        for (const LabelBand &band : m_page->bands().items()) {
-            if (band.kind() == kind && band.isVisible())
+        QList<const LabelBand *> bands;
+        for (const LabelBand *band : m_bands) {
+            if (band->kind() == kind)
                 bands.append(band);
         }
         return bands;
     }
 
-    void runMasterData(const LabelBand &band)
+    // The bands of a kind that belong to a data band: above it, those that
+    // stand nearest to it with no other data band between; below it, those
+    // down to the next data band of its level, but for the footers that the
+    // nested data bands claim first (one for each header of theirs).
+    QList<const LabelBand *> ownBands(const LabelBand &data, Kind kind, bool above) const
+    {
+        QList<const LabelBand *> result;
+        const qsizetype at = m_bands.indexOf(&data);
+        if (above) {
+            for (qsizetype i = at - 1; i >= 0 && !m_bands.at(i)->isData(); --i) {
+                if (m_bands.at(i)->kind() == kind)
+                    result.append(m_bands.at(i));
+            }
+            return result; // nearest first
+        }
+        const Kind headerKind = kind == Kind::Footer ? Kind::Header : Kind::GroupHeader;
+        const qsizetype limit
+            = dataLevel(data) == 0 ? m_bands.size() : ownBands(data, headerKind, true).size();
+        qsizetype claimed = 0;
+        for (qsizetype i = at + 1; i < m_bands.size() && result.size() < limit; ++i) {
+            const LabelBand *band = m_bands.at(i);
+            if (band->isData()) {
+                if (dataLevel(*band) <= dataLevel(data))
+                    break;
+                claimed += ownBands(*band, headerKind, true).size();
+            } else if (band->kind() == kind) {
+                if (claimed > 0)
+                    --claimed;
+                else
+                    result.append(band);
+            }
+        }
+        return result; // nearest first
+    }
+
+    // The data bands nested in a data band: detail bands below a master
+    // band up to the next master band, subdetail bands below a detail band.
+    static int dataLevel(const LabelBand &band)
+    {
+        return band.kind() == Kind::MasterData ? 0 : band.kind() == Kind::DetailData ? 1 : 2;
+    }
+
+    QList<const LabelBand *> nestedData(const LabelBand &data) const
+    {
+        QList<const LabelBand *> result;
+        for (qsizetype i = m_bands.indexOf(&data) + 1; i < m_bands.size(); ++i) {
+            const LabelBand *band = m_bands.at(i);
+            if (!band->isData())
+                continue;
+            if (dataLevel(*band) <= dataLevel(data))
+                break;
+            if (dataLevel(*band) == dataLevel(data) + 1)
+                result.append(band);
+        }
+        return result;
+    }
+
+    // The dataset a data band runs over (-1 for none) and its number of rows.
+    std::pair<qsizetype, int> rowsOf(const LabelBand &band) const
     {
         const QString name = band.dataSetName();
-        if (name.isEmpty()) {
-            for (int i = 0; i < band.rowCount(); ++i) {
-                m_context.line = i + 1;
-                place(band);
-            }
-            m_context.line = 1;
-            return;
-        }
+        if (name.isEmpty())
+            return { -1, qMax(0, band.rowCount()) };
         const QList<LabelDataset> &datasets = *m_context.datasets;
         for (qsizetype d = 0; d < datasets.size(); ++d) {
-            if (!datasets.at(d).isNamed(name))
-                continue;
-            for (int row = 0; row < datasets.at(d).rowCount(); ++row) {
-                m_context.rows[d] = row;
-                m_context.line = row + 1;
-                place(band);
-            }
-            // Bands after this one read the first row again, as the title does.
-            m_context.rows[d] = 0;
-            m_context.line = 1;
-            return;
+            if (datasets.at(d).isNamed(name))
+                return { d, datasets.at(d).rowCount() };
         }
         throw StationError(
             QStringLiteral("The band \"%1\" of the label runs over the dataset \"%2\", which the station "
                            "does not have.")
                 .arg(band.name(), name));
+    }
+
+    QString groupValue(const LabelBand &group)
+    {
+        QString condition = group.condition().trimmed();
+        if (condition.isEmpty())
+            return {};
+        if (!condition.startsWith(u'['))
+            condition = u'[' + condition + u']';
+        return LabelText::evaluate(condition, m_context, group.name());
+    }
+
+    void runData(const LabelBand &data)
+    {
+        const auto [dataset, rows] = rowsOf(data);
+        if (rows == 0)
+            return;
+        const QList<const LabelBand *> headers = ownBands(data, Kind::Header, true);
+        const QList<const LabelBand *> footers = ownBands(data, Kind::Footer, false);
+        // Groups from the outermost; their footers pair with them from the innermost.
+        QList<const LabelBand *> groups = ownBands(data, Kind::GroupHeader, true);
+        std::reverse(groups.begin(), groups.end());
+        QList<const LabelBand *> groupFooters = ownBands(data, Kind::GroupFooter, false);
+        const auto footerOf = [&](qsizetype level) -> const LabelBand * {
+            const qsizetype fromInnermost = groups.size() - 1 - level;
+            return fromInnermost < groupFooters.size() ? groupFooters.at(fromInnermost) : nullptr;
+        };
+        const int savedLine = m_context.line;
+        const int savedRow = dataset >= 0 ? m_context.rows.at(dataset) : 0;
+        const auto setRow = [&](int row) {
+            if (dataset >= 0)
+                m_context.rows[dataset] = row;
+            m_context.line = row + 1;
+        };
+
+        for (int i = headers.size() - 1; i >= 0; --i)
+            place(*headers.at(i));
+        QStringList values;
+        for (int row = 0; row < rows; ++row) {
+            setRow(row);
+            QStringList now;
+            for (const LabelBand *group : groups)
+                now.append(groupValue(*group));
+            qsizetype changed = 0;
+            if (row > 0) {
+                changed = groups.size();
+                for (qsizetype level = 0; level < groups.size(); ++level) {
+                    if (now.at(level) != values.at(level)) {
+                        changed = level;
+                        break;
+                    }
+                }
+                // The footers of the groups that end read the row before.
+                setRow(row - 1);
+                for (qsizetype level = groups.size() - 1; level >= changed; --level) {
+                    if (const LabelBand *footer = footerOf(level))
+                        place(*footer);
+                }
+                setRow(row);
+            }
+            for (qsizetype level = changed; level < groups.size(); ++level)
+                place(*groups.at(level));
+            values = now;
+            place(data);
+            for (const LabelBand *nested : nestedData(data))
+                runData(*nested);
+        }
+        setRow(rows - 1);
+        for (qsizetype level = groups.size() - 1; level >= 0; --level) {
+            if (const LabelBand *footer = footerOf(level))
+                place(*footer);
+        }
+        for (const LabelBand *footer : footers)
+            place(*footer);
+        // Bands after these read the first row again, as the title does.
+        if (dataset >= 0)
+            m_context.rows[dataset] = savedRow;
+        m_context.line = savedLine;
+    }
+
+    void putHeaders()
+    {
+        if (m_result.pages.size() > 1 || bandsOf(Kind::PageHeader).isEmpty()
+            || bandsOf(Kind::PageHeader).first()->printsOnFirstPage()) {
+            for (const LabelBand *band : bandsOf(Kind::PageHeader))
+                put(*band);
+        }
+        for (const LabelBand *band : bandsOf(Kind::ColumnHeader))
+            put(*band);
+        m_bandsOnPage = 0;
     }
 
     void newPage(bool withHeader)
@@ -125,32 +270,48 @@ private:
         m_context.page = int(m_result.pages.size());
         m_y = m_area.top();
         m_bandsOnPage = 0;
-        if (withHeader) {
-            for (const LabelBand &band : bandsOf(LabelBand::Kind::PageHeader))
-                put(band);
-            m_bandsOnPage = 0;
-        }
+        // The objects on the page itself, outside every band, on every page.
+        for (const LabelObject &object : m_page->objects().items())
+            putObject(object, m_area.topLeft(), m_page->attributes());
+        if (withHeader)
+            putHeaders();
     }
 
-    void finishPage()
+    void finishPage(bool last)
     {
         double y = m_area.bottom() - m_footerHeight;
-        for (const LabelBand &band : bandsOf(LabelBand::Kind::PageFooter)) {
-            put(band, y);
-            y += band.height();
+        for (const LabelBand *band : bandsOf(Kind::ColumnFooter))
+            y = put(*band, y);
+        const bool first = m_result.pages.size() == 1;
+        for (const LabelBand *band : bandsOf(Kind::PageFooter)) {
+            if ((first && !band->printsOnFirstPage()) || (last && !band->printsOnLastPage()))
+                continue;
+            put(*band, y);
+            y += band->height();
         }
+        for (const LabelBand *band : bandsOf(Kind::Overlay))
+            put(*band, m_area.top());
     }
 
     // A band below the last one, on a new page when it does not fit (unless
-    // the page holds nothing else yet: then it is printed cut).
-    void place(const LabelBand &band)
+    // the page holds nothing else yet: then it is printed cut), then its child.
+    void place(const LabelBand &band, int depth = 0)
     {
         if (m_bandsOnPage > 0 && m_y + band.height() > m_area.bottom() - m_footerHeight + 0.001) {
-            finishPage();
+            finishPage(false);
             newPage(true);
         }
         put(band);
         ++m_bandsOnPage;
+        const QString child = band.childName();
+        if (child.isEmpty() || depth > 32)
+            return;
+        for (const LabelBand *candidate : m_bands) {
+            if (candidate->kind() == Kind::Child && candidate->name() == child) {
+                place(*candidate, depth + 1);
+                break;
+            }
+        }
     }
 
     void put(const LabelBand &band) { m_y = put(band, m_y); }
@@ -161,26 +322,34 @@ private:
         const QRectF rect(m_area.left(), y, m_area.width(), band.height());
         if (LabelColor::toQColor(band.fillColor()).isValid() || band.frame().sides != 0)
             page.bands.append({ rect, band.fillColor(), band.frame() });
-        for (const LabelObject &object : band.objects().items()) {
-            if (!object.isVisible())
-                continue;
-            PreparedLabel::Item item { object, object.font(band.attributes()), QString() };
-            item.object.setGeometry(object.geometry().translated(rect.topLeft()));
-            if (object.kind() == LabelObject::Kind::Memo) {
-                item.text = LabelText::evaluate(object, m_context);
-                if (object.text().contains(u"TotalPages", Qt::CaseInsensitive)) {
-                    m_needsTotal = true;
-                    m_pending.append({ m_result.pages.size() - 1, page.items.size(), object, m_context });
-                }
-            }
-            page.items.append(item);
-        }
+        for (const LabelObject &object : band.objects().items())
+            putObject(object, rect.topLeft(), band.attributes());
         return y + band.height();
+    }
+
+    void putObject(const LabelObject &object, QPointF origin, const LabelAttributes &parent)
+    {
+        if (!object.isVisible())
+            return;
+        PreparedLabel::Page &page = m_result.pages.last();
+        PreparedLabel::Item item { object, object.font(parent), QString() };
+        item.object.setGeometry(object.geometry().translated(origin));
+        if (object.kind() != LabelObject::Kind::Line && object.kind() != LabelObject::Kind::Shape
+            && object.kind() != LabelObject::Kind::Picture) {
+            item.text = object.kind() == LabelObject::Kind::Memo ? LabelText::evaluate(object, m_context)
+                                                                 : LabelText::codeValue(object, m_context);
+            if (object.text().contains(u"TotalPages", Qt::CaseInsensitive)) {
+                m_needsTotal = true;
+                m_pending.append({ m_result.pages.size() - 1, page.items.size(), object, m_context });
+            }
+        }
+        page.items.append(item);
     }
 
     LabelText::Context m_context;
     PreparedLabel m_result;
     const LabelPage *m_page = nullptr;
+    QList<const LabelBand *> m_bands;
     QRectF m_area;
     double m_footerHeight = 0;
     double m_y = 0;

@@ -3,9 +3,11 @@
 #include "app/StationError.h"
 #include "tickets/LabelDataset.h"
 #include "tickets/LabelObject.h"
+#include "tickets/LabelReport.h"
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace {
 // [Ticet."FIELD"] or [Ticet.FIELD], blanks allowed around the parts.
@@ -14,6 +16,15 @@ const QRegularExpression &fieldPattern()
     static const QRegularExpression pattern(QStringLiteral(
         R"re(^\s*([A-Za-z_][A-Za-z0-9_]*)\s*\.\s*(?:"([^"]*)"|([A-Za-z_][A-Za-z0-9_]*))\s*$)re"));
     return pattern;
+}
+
+// A variable's name: letters, digits, blanks and underscores, not starting with a digit.
+bool isName(const QString &text)
+{
+    if (text.isEmpty() || text.at(0).isDigit())
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u' '; });
 }
 
 // The end of the expression that starts at from: the first closing delimiter
@@ -35,6 +46,45 @@ qsizetype expressionEnd(const QString &text, qsizetype from, const QString &clos
     return -1;
 }
 } // namespace
+
+QHash<QString, QString> LabelText::variablesOf(const LabelReport &report)
+{
+    QHash<QString, QString> variables;
+    for (const LabelUnknownElement &element : report.pages().unknown()) {
+        const qsizetype start = element.xml.indexOf(u"<Variables");
+        if (start < 0)
+            continue;
+        QXmlStreamReader xml(QStringView(element.xml).mid(start).toString());
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"item")
+                continue;
+            // A name that starts with a blank is a category, not a variable.
+            const QString name = xml.attributes().value(QStringLiteral("Name")).toString();
+            if (name.isEmpty() || name.startsWith(u' '))
+                continue;
+            QString value = xml.attributes().value(QStringLiteral("Value")).toString().trimmed();
+            if (value.size() >= 2 && (value.startsWith(u'\'') || value.startsWith(u'"'))
+                && value.endsWith(value.at(0)))
+                value = value.mid(1, value.size() - 2);
+            variables.insert(name.toLower(), value);
+        }
+    }
+    return variables;
+}
+
+QString LabelText::codeValue(const LabelObject &code, const Context &context)
+{
+    QString expression = code.attributes().value(u"Expression").trimmed();
+    if (!expression.isEmpty()) {
+        if ((expression.startsWith(u'<') && expression.endsWith(u'>'))
+            || (expression.startsWith(u'[') && expression.endsWith(u']')))
+            expression = expression.mid(1, expression.size() - 2);
+        return evaluate(u'[' + expression + u']', context, code.name());
+    }
+    if (!code.dataField().isEmpty())
+        return fieldValue(code.dataSetName(), code.dataField(), context, code.name());
+    return evaluate(code.text(), context, code.name());
+}
 
 QString LabelText::fieldExpression(const QString &dataset, const QString &field)
 {
@@ -87,6 +137,8 @@ QString LabelText::evaluate(const QString &text, const QString &open, const QStr
         } else if (name.compare(u"Line#", Qt::CaseInsensitive) == 0
                    || name.compare(u"Line", Qt::CaseInsensitive) == 0) {
             result += QString::number(context.line);
+        } else if (isName(name)) {
+            result += context.variables.value(name.toLower());
         } else {
             result += QStringView(text).mid(start, end + close.size() - start);
         }
