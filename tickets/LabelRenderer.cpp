@@ -1,6 +1,7 @@
 #include "tickets/LabelRenderer.h"
 
 #include "app/StationError.h"
+#include "tickets/LabelBarcode.h"
 #include "tickets/LabelText.h"
 
 #include <QPageLayout>
@@ -542,6 +543,9 @@ void LabelRenderer::paintObject(QPainter &painter, const LabelObject &object, co
         break;
     case LabelObject::Kind::Barcode:
     case LabelObject::Kind::Barcode2D:
+        paintFill(painter, rect, object.fillColor());
+        LabelBarcode::paint(painter, object, font, text);
+        paintFrame(painter, rect, object.frame());
         break;
     }
     painter.restore();
