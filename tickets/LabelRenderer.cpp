@@ -4,6 +4,9 @@
 #include "tickets/LabelBarcode.h"
 #include "tickets/LabelText.h"
 
+#include <QCache>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -483,22 +486,59 @@ void paintShape(QPainter &painter, const QRectF &rect, const LabelObject &shape)
     }
 }
 
+// The image a picture object shows: the one stored in the layout, else the
+// file it names when that file exists. Decoded images are kept, so that a
+// label printed again does not decode its logo again.
+QImage pictureImage(const LabelObject &picture)
+{
+    static QCache<QString, QImage> cache(64 * 1024 * 1024 / 1024); // in kilobytes of image
+    const QString file = picture.pictureFile();
+    const QString stored = picture.attributes().value(u"Picture.PropData")
+        + picture.attributes().value(u"Picture.Data") + picture.attributes().value(u"PictureData");
+    QString key = u"data:" + QString::number(qHash(stored)) + u':' + QString::number(stored.size());
+    if (stored.isEmpty()) {
+        const QFileInfo info(file);
+        if (file.isEmpty() || !info.isFile())
+            return {};
+        key = u"file:" + info.absoluteFilePath() + u'@'
+            + QString::number(info.lastModified().toMSecsSinceEpoch());
+    }
+    if (const QImage *image = cache.object(key))
+        return *image;
+    QImage image;
+    if (!stored.isEmpty()) {
+        const QByteArray data = picture.pictureData();
+        image = QImage::fromData(data);
+        if (image.isNull() && data.size() > 4)
+            image = QImage::fromData(data.mid(4)); // bitmaps and JPEG pictures carry their length first
+    } else {
+        image = QImage(file);
+    }
+    if (!image.isNull())
+        cache.insert(key, new QImage(image), qMax(1, int(image.sizeInBytes() / 1024)));
+    return image;
+}
+
 void paintPicture(QPainter &painter, const QRectF &rect, const LabelObject &picture)
 {
-    const QByteArray data = picture.pictureData();
-    QImage image = QImage::fromData(data);
-    if (image.isNull() && data.size() > 4)
-        image = QImage::fromData(data.mid(4)); // bitmaps carry their size first
+    const QImage image = pictureImage(picture);
     if (image.isNull())
         return;
-    QRectF target = rect;
-    if (picture.attributes().boolean(u"KeepAspectRatio", true)) {
-        const QSizeF size = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
-        target = QRectF(rect.topLeft(), size);
-        if (picture.attributes().boolean(u"Center", false))
-            target.moveCenter(rect.center());
-    }
+    // Not stretched: its own size (a pixel of the picture to a pixel of 1/96
+    // inch); stretched: the whole box, or as large as it fits in its own
+    // proportions. Centred in the box when the object says so.
+    const LabelAttributes &a = picture.attributes();
+    QSizeF size = image.size();
+    if (a.boolean(u"Stretched", true))
+        size = a.boolean(u"KeepAspectRatio", true) ? size.scaled(rect.size(), Qt::KeepAspectRatio)
+                                                   : rect.size();
+    QRectF target(rect.topLeft(), size);
+    if (a.boolean(u"Center", false))
+        target.moveCenter(rect.center());
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
     painter.drawImage(target, image);
+    painter.restore();
 }
 
 } // namespace
