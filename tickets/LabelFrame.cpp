@@ -20,6 +20,37 @@ constexpr StyleName styleNames[] = {
 };
 } // namespace
 
+namespace {
+void readLine(const LabelAttributes &attributes, const QString &prefix, LabelFrame::Line &line)
+{
+    if (const auto value = attributes.number(QString(prefix + u"Width")))
+        line.width = *value;
+    if (const auto value = attributes.number(QString(prefix + u"Color")))
+        line.color = qint64(std::llround(*value));
+    const QString styleName = attributes.value(QString(prefix + u"Style"));
+    for (const StyleName &entry : styleNames) {
+        if (styleName == QStringView(entry.name)) {
+            line.style = entry.style;
+            line.doubleLine = styleName == u"fsDouble";
+        }
+    }
+}
+} // namespace
+
+const LabelFrame::Line &LabelFrame::line(Side side) const
+{
+    switch (side) {
+    case Left:
+        return left;
+    case Right:
+        return right;
+    case Top:
+        return top;
+    default:
+        return bottom;
+    }
+}
+
 void LabelFrame::readFrom(const LabelAttributes &attributes)
 {
     if (const auto value = attributes.number(u"Frame.Typ"))
@@ -33,6 +64,17 @@ void LabelFrame::readFrom(const LabelAttributes &attributes)
         if (styleName == QStringView(entry.name))
             style = entry.style;
     }
+    doubleLine = styleName == u"fsDouble";
+    const Line common { width, color, style, doubleLine };
+    left = right = top = bottom = common;
+    readLine(attributes, QStringLiteral("Frame.LeftLine."), left);
+    readLine(attributes, QStringLiteral("Frame.RightLine."), right);
+    readLine(attributes, QStringLiteral("Frame.TopLine."), top);
+    readLine(attributes, QStringLiteral("Frame.BottomLine."), bottom);
+    shadow = attributes.boolean(u"Frame.DropShadow", false);
+    shadowWidth = attributes.number(u"Frame.ShadowWidth", 4);
+    if (const auto value = attributes.number(u"Frame.ShadowColor"))
+        shadowColor = qint64(std::llround(*value));
 }
 
 void LabelFrame::writeTo(LabelAttributes &attributes) const

@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -324,7 +325,8 @@ private:
     {
         PreparedLabel::Page &page = m_result.pages.last();
         const QRectF rect(m_area.left(), y, m_area.width(), band.height());
-        if (LabelColor::toQColor(band.fillColor()).isValid() || band.frame().sides != 0)
+        if (LabelColor::toQColor(band.fillColor()).isValid() || band.frame().sides != 0
+            || band.frame().shadow)
             page.bands.append({ rect, band.fillColor(), band.frame() });
         for (const LabelObject &object : band.objects().items())
             putObject(object, rect.topLeft(), band.attributes());
@@ -379,20 +381,36 @@ Qt::Alignment horizontalAlignment(LabelObject::HAlign align)
 
 void paintFrame(QPainter &painter, const QRectF &rect, const LabelFrame &frame)
 {
-    const QColor color = LabelColor::toQColor(frame.color);
-    if (frame.sides == 0 || !color.isValid())
-        return;
-    QPen pen(color, frame.width, frame.style, Qt::SquareCap, Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    if (frame.sides & LabelFrame::Left)
-        painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    if (frame.sides & LabelFrame::Right)
-        painter.drawLine(rect.topRight(), rect.bottomRight());
-    if (frame.sides & LabelFrame::Top)
-        painter.drawLine(rect.topLeft(), rect.topRight());
-    if (frame.sides & LabelFrame::Bottom)
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (frame.shadow) {
+        const QColor shadow = LabelColor::toQColor(frame.shadowColor);
+        const double w = frame.shadowWidth;
+        if (shadow.isValid() && w > 0) {
+            painter.fillRect(QRectF(rect.right(), rect.top() + w, w, rect.height()), shadow);
+            painter.fillRect(QRectF(rect.left() + w, rect.bottom(), rect.width() - w, w), shadow);
+        }
+    }
+    const auto side = [&](LabelFrame::Side which, QPointF from, QPointF to, QPointF inward) {
+        const LabelFrame::Line &line = frame.line(which);
+        const QColor color = LabelColor::toQColor(line.color);
+        if (!(frame.sides & which) || !color.isValid())
+            return;
+        painter.setBrush(Qt::NoBrush);
+        if (line.doubleLine) {
+            // Two lines of a third of the width each, the outer one on the edge.
+            painter.setPen(
+                QPen(color, qMax(0.5, line.width / 3), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            const QPointF gap = inward * line.width;
+            painter.drawLine(from - gap / 2, to - gap / 2);
+            painter.drawLine(from + gap / 2, to + gap / 2);
+            return;
+        }
+        painter.setPen(QPen(color, line.width, line.style, Qt::SquareCap, Qt::MiterJoin));
+        painter.drawLine(from, to);
+    };
+    side(LabelFrame::Left, rect.topLeft(), rect.bottomLeft(), QPointF(1, 0));
+    side(LabelFrame::Right, rect.topRight(), rect.bottomRight(), QPointF(-1, 0));
+    side(LabelFrame::Top, rect.topLeft(), rect.topRight(), QPointF(0, 1));
+    side(LabelFrame::Bottom, rect.bottomLeft(), rect.bottomRight(), QPointF(0, -1));
 }
 
 void paintFill(QPainter &painter, const QRectF &rect, qint64 colorValue)
@@ -402,30 +420,171 @@ void paintFill(QPainter &painter, const QRectF &rect, qint64 colorValue)
         painter.fillRect(rect, color);
 }
 
+// The look of one character of a text with HTML tags.
+struct CharLook
+{
+    enum Flag { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8, Sub = 16, Sup = 32 };
+    int flags = 0;
+    QColor color;
+    bool operator==(const CharLook &) const = default;
+};
+
+// The tags the old engine allows in a text object (b, i, u, s, sub, sup,
+// font color, br) taken out of text, with the look of every character left;
+// &lt; &gt; &amp; &quot; &nbsp; stand for their characters. Anything else
+// that looks like a tag stays as it is written.
+QString parseHtml(const QString &text, QList<CharLook> &looks)
+{
+    QString plain;
+    QList<CharLook> stack { CharLook() };
+    static const QRegularExpression tag(QStringLiteral(R"re(^<(/?)(b|i|u|s|sub|sup|font|br)\b([^>]*)>)re"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression colorAttribute(QStringLiteral(R"re(color\s*=\s*["']?([#\w]+))re"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    static const QList<std::pair<QString, QChar>> entities {
+        { QStringLiteral("&lt;"), u'<' },          { QStringLiteral("&gt;"), u'>' },
+        { QStringLiteral("&amp;"), u'&' },         { QStringLiteral("&quot;"), u'"' },
+        { QStringLiteral("&nbsp;"), QChar(0xA0) },
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.at(i) == u'<') {
+            const QRegularExpressionMatch match = tag.match(QStringView(text).mid(i));
+            if (match.hasMatch()) {
+                const bool closing = !match.captured(1).isEmpty();
+                const QString name = match.captured(2).toLower();
+                i += match.capturedLength();
+                if (name == u"br") {
+                    plain += u'\n';
+                    looks.append(stack.last());
+                } else if (closing) {
+                    if (stack.size() > 1)
+                        stack.removeLast();
+                } else {
+                    CharLook look = stack.last();
+                    if (name == u"b")
+                        look.flags |= CharLook::Bold;
+                    else if (name == u"i")
+                        look.flags |= CharLook::Italic;
+                    else if (name == u"u")
+                        look.flags |= CharLook::Underline;
+                    else if (name == u"s")
+                        look.flags |= CharLook::StrikeOut;
+                    else if (name == u"sub")
+                        look.flags |= CharLook::Sub;
+                    else if (name == u"sup")
+                        look.flags |= CharLook::Sup;
+                    else if (const QRegularExpressionMatch color = colorAttribute.match(match.captured(3));
+                             color.hasMatch()) {
+                        const QColor value = QColor::fromString(color.captured(1));
+                        if (value.isValid())
+                            look.color = value;
+                    }
+                    stack.append(look);
+                }
+                continue;
+            }
+        }
+        bool entity = false;
+        if (text.at(i) == u'&') {
+            for (const auto &[name, character] : entities) {
+                if (QStringView(text).mid(i).startsWith(name, Qt::CaseInsensitive)) {
+                    plain += character;
+                    looks.append(stack.last());
+                    i += name.size();
+                    entity = true;
+                    break;
+                }
+            }
+        }
+        if (!entity) {
+            plain += text.at(i++);
+            looks.append(stack.last());
+        }
+    }
+    return plain;
+}
+
+// The format ranges of part of a text whose characters have looks.
+QList<QTextLayout::FormatRange> formatRanges(const QList<CharLook> &looks, qsizetype from, qsizetype length,
+                                             const QFont &font)
+{
+    QList<QTextLayout::FormatRange> ranges;
+    for (qsizetype i = 0; i < length;) {
+        const CharLook &look = looks.at(from + i);
+        qsizetype end = i + 1;
+        while (end < length && looks.at(from + end) == look)
+            ++end;
+        if (look != CharLook()) {
+            QTextCharFormat format;
+            if (look.flags & CharLook::Bold)
+                format.setFontWeight(QFont::Bold);
+            if (look.flags & CharLook::Italic)
+                format.setFontItalic(true);
+            if (look.flags & CharLook::Underline)
+                format.setFontUnderline(true);
+            if (look.flags & CharLook::StrikeOut)
+                format.setFontStrikeOut(true);
+            if (look.flags & (CharLook::Sub | CharLook::Sup)) {
+                // Smaller, and below or above the line.
+                QFont smaller = font;
+                smaller.setPixelSize(qMax(1, font.pixelSize() * 2 / 3));
+                format.setFont(smaller, QTextCharFormat::FontPropertiesSpecifiedOnly);
+                // A percentage of the font's height, as word processors place them.
+                format.setBaselineOffset(look.flags & CharLook::Sub ? -20 : 40);
+            }
+            if (look.color.isValid())
+                format.setForeground(look.color);
+            ranges.append({ int(i), int(end - i), format });
+        }
+        i = end;
+    }
+    return ranges;
+}
+
 void paintText(QPainter &painter, const QRectF &rect, const LabelObject &memo, const LabelFont &font,
                const QString &text)
 {
-    const QRectF inner = rect.adjusted(memo.gapX(), memo.gapY(), -memo.gapX(), -memo.gapY());
+    // Turned by the object's rotation about its box's centre: the text is
+    // laid out in the turned box.
+    painter.save();
+    const int rotation = ((int(std::lround(memo.attributes().number(u"Rotation", 0))) % 360) + 360) % 360;
+    QRectF box = rect;
+    if (rotation != 0) {
+        const QSizeF size = rotation == 90 || rotation == 270 ? rect.size().transposed() : rect.size();
+        painter.translate(rect.center());
+        painter.rotate(-rotation); // counter-clockwise, as the layout's angles go
+        box = QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
+    }
+    const QRectF inner = box.adjusted(memo.gapX(), memo.gapY(), -memo.gapX(), -memo.gapY());
     const QFont qfont = font.toQFont();
     QTextOption option;
     option.setWrapMode(memo.wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setAlignment(horizontalAlignment(memo.hAlign()));
     option.setUseDesignMetrics(true);
 
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QList<CharLook> looks;
+    const bool html = memo.attributes().boolean(u"AllowHTML", false);
+    if (html)
+        normalized = parseHtml(normalized, looks);
+
     // One layout per paragraph: each takes its own reading order from its
     // text (an Arabic article reads right to left inside its box), unless the
     // object says right to left for all.
-    QString normalized = text;
-    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList paragraphs = normalized.split(u'\n');
     std::vector<std::unique_ptr<QTextLayout>> layouts;
     double height = 0;
     const double spacing = memo.lineSpacing();
+    qsizetype offset = 0;
     for (const QString &paragraph : paragraphs) {
         auto layout = std::make_unique<QTextLayout>(paragraph, qfont);
         option.setTextDirection(memo.isRightToLeft() || paragraph.isRightToLeft() ? Qt::RightToLeft
                                                                                   : Qt::LeftToRight);
         layout->setTextOption(option);
+        if (html)
+            layout->setFormats(formatRanges(looks, offset, paragraph.size(), qfont));
+        offset += paragraph.size() + 1;
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(qMax(0.0, inner.width()));
@@ -447,6 +606,7 @@ void paintText(QPainter &painter, const QRectF &rect, const LabelObject &memo, c
                                                               : QColor(Qt::black));
     for (const auto &layout : layouts)
         layout->draw(&painter, QPointF(inner.left(), top));
+    painter.restore();
 }
 
 void paintShape(QPainter &painter, const QRectF &rect, const LabelObject &shape)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbValue.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -54,9 +56,26 @@ public:
     /// The expression that shows a field: [Ticet."FIELD"].
     static QString fieldExpression(const QString &dataset, const QString &field);
 
+    /// How a text object shows the values of its expressions (DisplayFormat.*
+    /// for all of them, or one item of its Formats list for each):
+    /// fkNumeric with a format such as "%2.2f", "%d", "%n", "%m";
+    /// fkDateTime with one such as "dd/mm/yyyy hh:nn"; fkBoolean with
+    /// "no,yes"; fkText or nothing: the value as it is.
+    struct DisplayFormat
+    {
+        QString kind;
+        QString format;
+        QString decimalSeparator;
+    };
+    static QList<DisplayFormat> displayFormats(const LabelObject &memo);
+    static QString formatValue(const DbValue &value, const DisplayFormat &format);
+
 private:
     static QString evaluate(const QString &text, const QString &open, const QString &close,
-                            const Context &context, const QString &objectName);
+                            const Context &context, const QString &objectName,
+                            const QList<DisplayFormat> &formats = {});
+    static DbValue fieldRaw(const QString &dataset, const QString &field, const Context &context,
+                            const QString &objectName);
     static QString fieldValue(const QString &dataset, const QString &field, const Context &context,
                               const QString &objectName);
 };
