@@ -17,7 +17,7 @@ xvfb xauth imagemagick poppler-utils
 xcompmgr
 clang libclang-rt-14-dev
 dpkg-dev file desktop-file-utils
-libzint-dev zbar-tools
+libzint-dev zbar-tools fonts-wqy-microhei
 "
 
 missing=""

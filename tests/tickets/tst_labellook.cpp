@@ -7,8 +7,10 @@
 #include "tickets/LabelText.h"
 #include "tickets/TicketReport.h"
 
+#include <QGlyphRun>
 #include <QLocale>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace TicketTestSupport;
 
@@ -76,6 +78,8 @@ private slots:
     void htmlTags();
     void displayFormats_data();
     void displayFormats();
+    void missingFontFallsBackToTheScript_data();
+    void missingFontFallsBackToTheScript();
 };
 
 void TestLabelLook::systemColours_data()
@@ -227,6 +231,37 @@ void TestLabelLook::displayFormats()
     const PreparedLabel label
         = LabelRenderer::prepare(oneObject(QStringLiteral("TfrxMemoView"), attributes), ticet());
     QCOMPARE(label.pages.at(0).items.at(0).text, shown);
+}
+
+void TestLabelLook::missingFontFallsBackToTheScript_data()
+{
+    QTest::addColumn<QString>("family"); // a Windows face this machine lacks
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Arabic") << QStringLiteral("Traditional Arabic") << QStringLiteral("شاورما دجاج");
+    QTest::newRow("Persian") << QStringLiteral("B Nazanin") << QStringLiteral("کباب کوبیده با گوجه");
+    QTest::newRow("Hebrew") << QStringLiteral("David") << QStringLiteral("פלאפל בפיתה");
+    QTest::newRow("Cyrillic") << QStringLiteral("Times New Cyr") << QStringLiteral("Борщ и пельмени");
+    QTest::newRow("Chinese") << QStringLiteral("SimSun") << QStringLiteral("牛肉面");
+}
+
+void TestLabelLook::missingFontFallsBackToTheScript()
+{
+    // Every letter is drawn from a face that has it: no glyph is the empty
+    // box a face draws for a letter it lacks.
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    LabelFont font;
+    font.name = family;
+    QTextLayout layout(text, font.toQFont());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QVERIFY(!runs.isEmpty());
+    for (const QGlyphRun &run : runs) {
+        for (const quint32 glyph : run.glyphIndexes())
+            QVERIFY2(glyph != 0, qPrintable(run.rawFont().familyName()));
+    }
 }
 
 QTEST_MAIN(TestLabelLook)
