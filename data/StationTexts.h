@@ -11,4 +11,42 @@
 /// Each text is a function; a text with values takes them as arguments.
 namespace StationTexts {
 
+// Labels
+inline QString labelAddLine()
+{
+    return QStringLiteral("Ajouter une ligne");
+}
+inline QString labelAddShape()
+{
+    return QStringLiteral("Ajouter une forme");
+}
+inline QString labelAddPicture()
+{
+    return QStringLiteral("Ajouter une image");
+}
+inline QString labelAddBarcode()
+{
+    return QStringLiteral("Ajouter un code-barres");
+}
+inline QString labelDuplicate()
+{
+    return QStringLiteral("Dupliquer");
+}
+inline QString labelAddBand()
+{
+    return QStringLiteral("Ajouter une bande");
+}
+inline QString labelRemoveBand()
+{
+    return QStringLiteral("Supprimer la bande");
+}
+inline QString labelBandProperties()
+{
+    return QStringLiteral("Changer la bande");
+}
+inline QString labelPictureUnreadable(const QString &path)
+{
+    return QStringLiteral("L'image « %1 » ne peut pas être lue.").arg(path);
+}
+
 } // namespace StationTexts

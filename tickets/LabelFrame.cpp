@@ -21,8 +21,13 @@ constexpr StyleName styleNames[] = {
 } // namespace
 
 namespace {
-void readLine(const LabelAttributes &attributes, const QString &prefix, LabelFrame::Line &line)
+void readLine(const LabelAttributes &attributes, const QString &prefix, const LabelFrame::Line &common,
+              std::optional<LabelFrame::Line> &side)
 {
+    if (!attributes.contains(QString(prefix + u"Width")) && !attributes.contains(QString(prefix + u"Color"))
+        && !attributes.contains(QString(prefix + u"Style")))
+        return;
+    LabelFrame::Line line = common;
     if (const auto value = attributes.number(QString(prefix + u"Width")))
         line.width = *value;
     if (const auto value = attributes.number(QString(prefix + u"Color")))
@@ -34,20 +39,22 @@ void readLine(const LabelAttributes &attributes, const QString &prefix, LabelFra
             line.doubleLine = styleName == u"fsDouble";
         }
     }
+    side = line;
 }
 } // namespace
 
-const LabelFrame::Line &LabelFrame::line(Side side) const
+LabelFrame::Line LabelFrame::line(Side side) const
 {
+    const Line common { width, color, style, doubleLine };
     switch (side) {
     case Left:
-        return left;
+        return left.value_or(common);
     case Right:
-        return right;
+        return right.value_or(common);
     case Top:
-        return top;
+        return top.value_or(common);
     default:
-        return bottom;
+        return bottom.value_or(common);
     }
 }
 
@@ -66,11 +73,10 @@ void LabelFrame::readFrom(const LabelAttributes &attributes)
     }
     doubleLine = styleName == u"fsDouble";
     const Line common { width, color, style, doubleLine };
-    left = right = top = bottom = common;
-    readLine(attributes, QStringLiteral("Frame.LeftLine."), left);
-    readLine(attributes, QStringLiteral("Frame.RightLine."), right);
-    readLine(attributes, QStringLiteral("Frame.TopLine."), top);
-    readLine(attributes, QStringLiteral("Frame.BottomLine."), bottom);
+    readLine(attributes, QStringLiteral("Frame.LeftLine."), common, left);
+    readLine(attributes, QStringLiteral("Frame.RightLine."), common, right);
+    readLine(attributes, QStringLiteral("Frame.TopLine."), common, top);
+    readLine(attributes, QStringLiteral("Frame.BottomLine."), common, bottom);
     shadow = attributes.boolean(u"Frame.DropShadow", false);
     shadowWidth = attributes.number(u"Frame.ShadowWidth", 4);
     if (const auto value = attributes.number(u"Frame.ShadowColor"))

@@ -3,6 +3,7 @@
 #include "tickets/LabelColor.h"
 
 #include <Qt>
+#include <optional>
 
 class LabelAttributes;
 
@@ -28,8 +29,9 @@ struct LabelFrame
         bool doubleLine = false;
         bool operator==(const Line &) const = default;
     };
-    Line left, right, top, bottom;
-    const Line &line(Side side) const;
+    /// Set only for a side the layout gives a line of its own.
+    std::optional<Line> left, right, top, bottom;
+    Line line(Side side) const;
 
     /// A shadow to the right and under the object (Frame.DropShadow).
     bool shadow = false;

@@ -390,7 +390,7 @@ void paintFrame(QPainter &painter, const QRectF &rect, const LabelFrame &frame)
         }
     }
     const auto side = [&](LabelFrame::Side which, QPointF from, QPointF to, QPointF inward) {
-        const LabelFrame::Line &line = frame.line(which);
+        const LabelFrame::Line line = frame.line(which);
         const QColor color = LabelColor::toQColor(line.color);
         if (!(frame.sides & which) || !color.isValid())
             return;
