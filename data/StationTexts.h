@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <iterator>
 
 /// Every text that the station shows a person (error messages, captions,
 /// notices), in French, in one place, so that another language can be added
@@ -43,6 +44,20 @@ inline QString labelRemoveBand()
 inline QString labelBandProperties()
 {
     return QStringLiteral("Changer la bande");
+}
+inline QString labelPictureFiles()
+{
+    return QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif)");
+}
+/// The kinds of band the designer adds, by their place in LabelBand::Kind.
+inline QString labelBandKind(int kind)
+{
+    static const char *const names[]
+        = { "Titre du rapport",   "En-tête de page",     "Données",          "Résumé",
+            "Pied de page",       "En-tête des données", "Pied des données", "Détail",
+            "Sous-détail",        "En-tête de groupe",   "Pied de groupe",   "Enfant",
+            "En-tête de colonne", "Pied de colonne",     "Superposition" };
+    return kind >= 0 && kind < int(std::size(names)) ? QString::fromUtf8(names[kind]) : QString();
 }
 inline QString labelPictureUnreadable(const QString &path)
 {
