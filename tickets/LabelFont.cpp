@@ -37,40 +37,13 @@ QString LabelFont::substituteFamily(const QString &name)
     return substitutes.value(name.toLower(), name);
 }
 
-QStringList LabelFont::scriptFallbacks()
-{
-    // Faces that Debian ships for the scripts that labels are written in
-    // (Arabic and Persian, Hebrew, Cyrillic, Chinese), the first of each
-    // that this machine has; a letter that the layout's face lacks is drawn
-    // in the first of them that has it.
-    static const QStringList families = [] {
-        const QList<QStringList> byScript {
-            { QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic"),
-              QStringLiteral("DejaVu Sans") },
-            { QStringLiteral("Noto Sans Hebrew"), QStringLiteral("DejaVu Sans") },
-            { QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") },
-            { QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
-              QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN") },
-        };
-        QStringList found;
-        for (const QStringList &candidates : byScript) {
-            for (const QString &family : candidates) {
-                if (QFontDatabase::hasFamily(family)) {
-                    if (!found.contains(family))
-                        found.append(family);
-                    break;
-                }
-            }
-        }
-        return found;
-    }();
-    return families;
-}
-
 QFont LabelFont::toQFont() const
 {
     QFont font(substituteFamily(name));
-    font.setFamilies(QStringList { font.family() } + scriptFallbacks());
+    // A letter that the face lacks (Arabic, Persian, Hebrew, Cyrillic,
+    // Chinese in a Latin face) is drawn from an installed face of its script,
+    // which Qt's font fallback finds; the package recommends those faces.
+
     // Pixel sizes, so that the size follows the painter's scale and not the
     // resolution of whatever device is painted on.
     font.setPixelSize(qMax(1, qRound(characterHeight())));

@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QString>
-#include <QStringList>
 
 class LabelAttributes;
 
@@ -36,8 +35,6 @@ struct LabelFont
 
     /// The family that stands in for name on this machine.
     static QString substituteFamily(const QString &name);
-    /// The installed faces that letters of other scripts fall back to.
-    static QStringList scriptFallbacks();
 
     bool operator==(const LabelFont &) const = default;
 };
