@@ -19,6 +19,7 @@ chromium nodejs npm
 clang libclang-rt-14-dev
 dpkg-dev file desktop-file-utils
 debootstrap
+libzint-dev zbar-tools fonts-wqy-microhei
 "
 
 missing=""

@@ -10,6 +10,23 @@ template<typename List> auto findAttribute(List &attributes, QStringView name)
     return std::find_if(attributes.begin(), attributes.end(),
                         [&](const LabelAttributes::Attribute &a) { return a.name == name; });
 }
+
+// The decimal separator of a number as written: the one character between
+// its digits that is neither a digit, a sign nor the exponent's letter ("79,37013"
+// on a Windows set to French); a dot when there is none.
+QChar decimalSeparator(QStringView text)
+{
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit() || c == u'+' || c == u'-' || c == u'e' || c == u'E')
+            continue;
+        return c;
+    }
+    if (text.size() >= 2 && !text.at(0).isDigit() && text.at(0) != u'-' && text.at(0) != u'+'
+        && text.at(1).isDigit())
+        return text.at(0); // ",5"
+    return u'.';
+}
 } // namespace
 
 bool LabelAttributes::contains(QStringView name) const
@@ -33,8 +50,19 @@ std::optional<double> LabelAttributes::number(QStringView name) const
     const auto it = findAttribute(m_attributes, name);
     if (it == m_attributes.end())
         return std::nullopt;
+    const QStringView text = QStringView(it->value).trimmed();
     bool ok = false;
-    const double value = QLocale::c().toDouble(QStringView(it->value).trimmed(), &ok);
+    double value = QLocale::c().toDouble(text, &ok);
+    if (!ok) {
+        // Written with another decimal separator, as the older engine writes
+        // numbers on a system whose language uses one.
+        const QChar separator = decimalSeparator(text);
+        if (separator == u'.' || separator.isSpace() || text.count(separator) != 1)
+            return std::nullopt;
+        QString dotted = text.toString();
+        dotted.replace(separator, u'.');
+        value = QLocale::c().toDouble(dotted, &ok);
+    }
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -66,7 +94,16 @@ void LabelAttributes::setValue(const QString &name, const QString &value)
 
 void LabelAttributes::setNumber(const QString &name, double value)
 {
-    setValue(name, formatNumber(value));
+    // With the decimal separator the value had, so that a layout written
+    // with decimal commas keeps them.
+    QString text = formatNumber(value);
+    const auto it = findAttribute(m_attributes, name);
+    if (it != m_attributes.end()) {
+        const QChar separator = decimalSeparator(QStringView(it->value).trimmed());
+        if (separator != u'.' && !separator.isSpace())
+            text.replace(u'.', separator);
+    }
+    setValue(name, text);
 }
 
 void LabelAttributes::updateNumber(const QString &name, double value)

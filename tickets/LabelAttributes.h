@@ -23,8 +23,9 @@ public:
     /// The value as stored; empty when there is no such attribute.
     QString value(QStringView name) const;
     QString value(QStringView name, const QString &fallback) const;
-    /// The value read as a number (a dot for the decimal point, as the file has
-    /// it); nothing when the attribute is missing or is not a finite number.
+    /// The value read as a number: with a decimal point, or with the one other
+    /// character that stands for it (a decimal comma), in E-notation or not;
+    /// nothing when the attribute is missing or is not a finite number.
     std::optional<double> number(QStringView name) const;
     double number(QStringView name, double fallback) const;
     /// "True" and "False" (any case); the fallback for anything else.

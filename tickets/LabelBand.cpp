@@ -11,11 +11,22 @@ constexpr LabelTag<LabelBand::Kind> kindTags[] = {
     { LabelBand::Kind::MasterData, u"TfrxMasterData" },
     { LabelBand::Kind::ReportSummary, u"TfrxReportSummary" },
     { LabelBand::Kind::PageFooter, u"TfrxPageFooter" },
+    { LabelBand::Kind::Header, u"TfrxHeader" },
+    { LabelBand::Kind::Footer, u"TfrxFooter" },
+    { LabelBand::Kind::DetailData, u"TfrxDetailData" },
+    { LabelBand::Kind::SubdetailData, u"TfrxSubdetailData" },
+    { LabelBand::Kind::GroupHeader, u"TfrxGroupHeader" },
+    { LabelBand::Kind::GroupFooter, u"TfrxGroupFooter" },
+    { LabelBand::Kind::Child, u"TfrxChild" },
+    { LabelBand::Kind::ColumnHeader, u"TfrxColumnHeader" },
+    { LabelBand::Kind::ColumnFooter, u"TfrxColumnFooter" },
+    { LabelBand::Kind::Overlay, u"TfrxOverlay" },
 };
 } // namespace
 
-LabelBand::LabelBand(Kind kind)
+LabelBand::LabelBand(Kind kind, const QString &tag)
     : m_kind(kind)
+    , m_tag(tag)
 {
 }
 
@@ -75,4 +86,29 @@ QString LabelBand::dataSetName() const
 int LabelBand::rowCount() const
 {
     return int(std::lround(m_attributes.number(u"RowCount", 1)));
+}
+
+double LabelBand::top() const
+{
+    return m_attributes.number(u"Top", 0);
+}
+
+bool LabelBand::printsOnFirstPage() const
+{
+    return m_attributes.boolean(u"PrintOnFirstPage", true);
+}
+
+bool LabelBand::printsOnLastPage() const
+{
+    return m_attributes.boolean(u"PrintOnLastPage", true);
+}
+
+QString LabelBand::childName() const
+{
+    return m_attributes.value(u"Child");
+}
+
+QString LabelBand::condition() const
+{
+    return m_attributes.value(u"Condition");
 }

@@ -9,7 +9,10 @@ struct LabelUnknownElement
 {
     /// The number of known siblings that come before it.
     qsizetype position = 0;
+    /// Its text in the file, with the blanks and comments before it.
     QString xml;
+    /// Its place among all the children of its parent in the file.
+    int order = -1;
 
     bool operator==(const LabelUnknownElement &) const = default;
 };
@@ -48,7 +51,10 @@ public:
     }
 
     /// Keeps xml after the known children read so far.
-    void appendUnknown(QString xml) { m_unknown.append({ m_items.size(), std::move(xml) }); }
+    void appendUnknown(QString xml, int order = -1)
+    {
+        m_unknown.append({ m_items.size(), std::move(xml), order });
+    }
     const QList<LabelUnknownElement> &unknown() const { return m_unknown; }
 
     bool operator==(const LabelChildList &) const = default;

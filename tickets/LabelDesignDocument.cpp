@@ -6,6 +6,10 @@
 #include "tickets/LabelLayoutFile.h"
 #include "tickets/TicketReport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -153,10 +157,16 @@ LabelElementRef LabelDesignDocument::addText(int pageIndex, int bandIndex, const
 {
     LabelObject memo = LabelObject::newMemo(uniqueName(QStringLiteral("Memo")), geometry);
     memo.setText(text);
+    return addObject(pageIndex, bandIndex, memo, {});
+}
+
+LabelElementRef LabelDesignDocument::addObject(int pageIndex, int bandIndex, LabelObject object,
+                                               const QString &text)
+{
     const LabelPage &page = this->page(pageIndex);
     std::optional<LabelBand> newBand;
     if (bandIndex < 0 || bandIndex >= page.bands().size()) {
-        // A text needs a band; a page without one gets a report title that
+        // An object needs a band; a page without one gets a report title that
         // fills its printable height.
         LabelBand title(LabelBand::Kind::ReportTitle);
         title.setName(uniqueName(QStringLiteral("ReportTitle")));
@@ -167,8 +177,121 @@ LabelElementRef LabelDesignDocument::addText(int pageIndex, int bandIndex, const
     }
     const LabelElementRef ref { pageIndex, bandIndex,
                                 newBand ? 0 : int(page.bands().at(bandIndex).objects().size()) };
-    m_undoStack.push(new AddObjectCommand(this, ref, memo, newBand));
+    m_undoStack.push(new AddObjectCommand(this, ref, object, newBand, text));
     return ref;
+}
+
+LabelElementRef LabelDesignDocument::addLine(int page, int band, const QRectF &geometry)
+{
+    LabelObject line(LabelObject::Kind::Line);
+    line.setName(uniqueName(QStringLiteral("Line")));
+    line.setGeometry(geometry);
+    line.attributes().setValue(QStringLiteral("Frame.Typ"), QStringLiteral("1"));
+    return addObject(page, band, line, StationTexts::labelAddLine());
+}
+
+LabelElementRef LabelDesignDocument::addShape(int page, int band, const QRectF &geometry,
+                                              LabelObject::Shape shape)
+{
+    static const QStringList names { QStringLiteral("skRectangle"), QStringLiteral("skRoundRectangle"),
+                                     QStringLiteral("skEllipse"),   QStringLiteral("skTriangle"),
+                                     QStringLiteral("skDiamond"),   QStringLiteral("skDiagonal1"),
+                                     QStringLiteral("skDiagonal2") };
+    LabelObject object(LabelObject::Kind::Shape);
+    object.setName(uniqueName(QStringLiteral("Shape")));
+    object.setGeometry(geometry);
+    object.attributes().setValue(QStringLiteral("Shape"), names.at(int(shape)));
+    return addObject(page, band, object, StationTexts::labelAddShape());
+}
+
+LabelElementRef LabelDesignDocument::addPicture(int page, int band, const QRectF &geometry,
+                                                const QString &path)
+{
+    QFile file(path);
+    const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (QImage::fromData(content).isNull())
+        throw StationError(StationTexts::labelPictureUnreadable(QDir::toNativeSeparators(path)));
+    LabelObject picture(LabelObject::Kind::Picture);
+    picture.setName(uniqueName(QStringLiteral("Picture")));
+    picture.setGeometry(geometry);
+    picture.attributes().setBoolean(QStringLiteral("KeepAspectRatio"), true);
+    picture.attributes().setBoolean(QStringLiteral("Center"), true);
+    picture.setPictureData(content);
+    return addObject(page, band, picture, StationTexts::labelAddPicture());
+}
+
+LabelElementRef LabelDesignDocument::addBarcode(int page, int band, const QRectF &geometry,
+                                                const QString &barType, const QString &expression)
+{
+    const bool twoD = barType == u"bcCodeQR" || barType == u"bcCodeDataMatrix" || barType == u"bcCodePDF417"
+        || barType == u"bcCodeAztec" || barType == u"bcCodeMaxiCode";
+    LabelObject code(twoD ? LabelObject::Kind::Barcode2D : LabelObject::Kind::Barcode);
+    code.setName(uniqueName(QStringLiteral("BarCode")));
+    code.setGeometry(geometry);
+    code.attributes().setValue(QStringLiteral("BarType"), barType);
+    code.attributes().setValue(QStringLiteral("Expression"), expression);
+    code.attributes().setValue(QStringLiteral("Rotation"), QStringLiteral("0"));
+    code.attributes().setValue(QStringLiteral("Text"), QStringLiteral("12345678"));
+    code.attributes().setValue(QStringLiteral("Zoom"), QStringLiteral("1"));
+    return addObject(page, band, code, StationTexts::labelAddBarcode());
+}
+
+QList<LabelElementRef> LabelDesignDocument::duplicateObjects(const QList<LabelElementRef> &refs)
+{
+    QList<LabelElementRef> copies;
+    const QList<LabelElementRef> valid = validObjects(refs);
+    if (valid.isEmpty())
+        return copies;
+    m_undoStack.beginMacro(StationTexts::labelDuplicate());
+    m_batch = true;
+    for (const LabelElementRef &ref : valid) {
+        LabelObject copy = object(ref);
+        copy.source() = LabelSource(); // a new element of the file
+        const QString base = QString(copy.name()).remove(QRegularExpression(QStringLiteral("\\d+$")));
+        copy.setName(uniqueName(base.isEmpty() ? QStringLiteral("Object") : base));
+        copy.setGeometry(copy.geometry().translated(8, 8));
+        const LabelElementRef at { ref.page, ref.band, int(band(ref).objects().size()) };
+        m_undoStack.push(new AddObjectCommand(this, at, copy, std::nullopt, StationTexts::labelDuplicate()));
+        copies.append(at);
+    }
+    m_batch = false;
+    m_undoStack.endMacro();
+    emit changed();
+    return copies;
+}
+
+LabelElementRef LabelDesignDocument::addBand(int pageIndex, LabelBand::Kind kind, double height)
+{
+    LabelBand band(kind);
+    const QString tag = LabelBand::tagName(kind);
+    band.setName(uniqueName(tag.mid(4))); // TfrxPageHeader: PageHeader1, ...
+    band.setHeight(height);
+    const LabelPage &page = this->page(pageIndex);
+    double top = 0;
+    for (const LabelBand &other : page.bands().items())
+        top = qMax(top, other.top() + other.height() + 20);
+    band.attributes().setNumber(QStringLiteral("Top"), top);
+    if (band.isData()) {
+        band.attributes().setValue(QStringLiteral("DataSet"), QStringLiteral("Ticet1"));
+        band.attributes().setValue(QStringLiteral("DataSetName"), QStringLiteral("Ticet"));
+        band.attributes().setValue(QStringLiteral("RowCount"), QStringLiteral("0"));
+    }
+    const int index = int(page.bands().size());
+    m_undoStack.push(new AddBandCommand(this, pageIndex, index, band));
+    return { pageIndex, index, -1 };
+}
+
+void LabelDesignDocument::removeBand(const LabelElementRef &band)
+{
+    if (band.isBand() && isValid(band))
+        m_undoStack.push(new RemoveBandCommand(this, band));
+}
+
+void LabelDesignDocument::setBandAttributes(const LabelElementRef &band,
+                                            const QList<LabelAttributes::Attribute> &values)
+{
+    if (band.isBand() && isValid(band))
+        m_undoStack.push(new ChangeBandCommand(this, band, values));
 }
 
 void LabelDesignDocument::deleteObjects(const QList<LabelElementRef> &refs)

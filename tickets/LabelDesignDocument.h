@@ -70,6 +70,24 @@ public:
     /// report title band when the page has none: band -1) and returns it.
     LabelElementRef addText(int page, int band, const QRectF &geometry, const QString &text = {});
     void deleteObjects(const QList<LabelElementRef> &refs);
+    /// Adds an object of another kind to a band, as addText does, with the
+    /// designer's defaults: a line, a shape, a picture (from an image file's
+    /// content), a bar code or a two-dimensional code of a field.
+    LabelElementRef addLine(int page, int band, const QRectF &geometry);
+    LabelElementRef addShape(int page, int band, const QRectF &geometry, LabelObject::Shape shape);
+    /// StationError when the file is no picture that can be read.
+    LabelElementRef addPicture(int page, int band, const QRectF &geometry, const QString &path);
+    LabelElementRef addBarcode(int page, int band, const QRectF &geometry, const QString &barType,
+                               const QString &expression);
+    /// Copies of the objects, a little lower and to the right, in the same
+    /// bands, under names of their own: one step of the undo stack.
+    QList<LabelElementRef> duplicateObjects(const QList<LabelElementRef> &refs);
+    /// Adds a band of kind at the end of a page (a data band bound to the
+    /// ticket dataset) and returns it; removes a band with its objects.
+    LabelElementRef addBand(int page, LabelBand::Kind kind, double height);
+    void removeBand(const LabelElementRef &band);
+    /// Sets attributes of a band; a null value takes the attribute away.
+    void setBandAttributes(const LabelElementRef &band, const QList<LabelAttributes::Attribute> &values);
     void setPage(int page, const QSizeF &paperSize, const QMarginsF &margins, bool landscape);
     void setBandHeight(const LabelElementRef &band, double height);
 
@@ -79,16 +97,22 @@ public:
     // For the commands.
     LabelAttributes &attributesForEdit(const LabelElementRef &ref);
     LabelReport &reportForEdit() { return m_report; }
-    void notifyChanged() { emit changed(); }
+    void notifyChanged()
+    {
+        if (!m_batch)
+            emit changed();
+    }
 
 signals:
     /// After every edit, undo and redo.
     void changed();
 
 private:
+    LabelElementRef addObject(int page, int band, LabelObject object, const QString &text);
     QList<LabelElementRef> validObjects(const QList<LabelElementRef> &refs) const;
 
     LabelReport m_report;
     QString m_fileName;
+    bool m_batch = false; ///< one changed() for the commands of a macro
     QUndoStack m_undoStack;
 };

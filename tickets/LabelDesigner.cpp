@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -115,8 +116,36 @@ void LabelDesigner::buildWindow()
     };
     addAction(QStringLiteral("addText"), StationTexts::designerNewText(), QKeySequence(Qt::CTRL | Qt::Key_T),
               &LabelDesigner::addText);
+    addAction(QStringLiteral("addLine"), StationTexts::labelAddLine(), QKeySequence(),
+              &LabelDesigner::addLine);
+    addAction(QStringLiteral("addShape"), StationTexts::labelAddShape(), QKeySequence(),
+              &LabelDesigner::addShape);
+    addAction(QStringLiteral("addPicture"), StationTexts::labelAddPicture(), QKeySequence(),
+              &LabelDesigner::addPicture);
+    addAction(QStringLiteral("addBarcode"), StationTexts::labelAddBarcode(), QKeySequence(),
+              &LabelDesigner::addBarcode);
+    addAction(QStringLiteral("duplicateObjects"), StationTexts::labelDuplicate(),
+              QKeySequence(Qt::CTRL | Qt::Key_D), &LabelDesigner::duplicateSelection);
     addAction(QStringLiteral("deleteObjects"), StationTexts::designerDelete(), QKeySequence(),
               &LabelDesigner::deleteSelection);
+    toolBar->addSeparator();
+    auto *bandMenu = new QMenu(this);
+    bandMenu->setObjectName(QStringLiteral("bandKinds"));
+    for (const LabelBand::Kind kind :
+         { LabelBand::Kind::ReportTitle, LabelBand::Kind::PageHeader, LabelBand::Kind::Header,
+           LabelBand::Kind::GroupHeader, LabelBand::Kind::MasterData, LabelBand::Kind::DetailData,
+           LabelBand::Kind::Child, LabelBand::Kind::GroupFooter, LabelBand::Kind::Footer,
+           LabelBand::Kind::ReportSummary, LabelBand::Kind::ColumnHeader, LabelBand::Kind::ColumnFooter,
+           LabelBand::Kind::PageFooter }) {
+        QAction *action = bandMenu->addAction(StationTexts::labelBandKind(int(kind)));
+        action->setObjectName(u"addBand" + LabelBand::tagName(kind).mid(4));
+        connect(action, &QAction::triggered, this, [this, kind] { addBand(kind); });
+    }
+    QAction *addBandAction = toolBar->addAction(StationTexts::labelAddBand());
+    addBandAction->setObjectName(QStringLiteral("addBand"));
+    addBandAction->setMenu(bandMenu);
+    addAction(QStringLiteral("removeBand"), StationTexts::labelRemoveBand(), QKeySequence(),
+              &LabelDesigner::removeBand);
     toolBar->addSeparator();
     QAction *undo = m_document.undoStack()->createUndoAction(this, StationTexts::designerUndo());
     undo->setObjectName(QStringLiteral("undo"));
@@ -551,6 +580,73 @@ void LabelDesigner::addText()
     const LabelElementRef added = m_document.addText(page, band, geometry);
     m_canvas->setSelection({ added });
     m_text->setFocus();
+}
+
+QRectF LabelDesigner::newObjectGeometry(double height) const
+{
+    const LabelPage &current = m_document.page(m_canvas->pageIndex());
+    const double printable
+        = (current.paperSize().width() - current.margins().left() - current.margins().right()) / mmPerPixel;
+    return QRectF(0, 0, std::round(qMin(94.48819, printable) * 1e5) / 1e5, height);
+}
+
+void LabelDesigner::addLine()
+{
+    QRectF geometry = newObjectGeometry(0);
+    m_canvas->setSelection({ m_document.addLine(m_canvas->pageIndex(), m_canvas->currentBand(), geometry) });
+}
+
+void LabelDesigner::addShape()
+{
+    m_canvas->setSelection(
+        { m_document.addShape(m_canvas->pageIndex(), m_canvas->currentBand(), newObjectGeometry(37.7953),
+                              LabelObject::Shape::Rectangle) });
+}
+
+void LabelDesigner::addPicture()
+{
+    const QString path = m_choosePicture
+        ? m_choosePicture()
+        : QFileDialog::getOpenFileName(this, StationTexts::labelAddPicture(), QString(),
+                                       StationTexts::labelPictureFiles());
+    if (path.isEmpty())
+        return;
+    ErrorBox::guard(
+        [&] {
+            m_canvas->setSelection({ m_document.addPicture(m_canvas->pageIndex(), m_canvas->currentBand(),
+                                                           QRectF(0, 0, 37.7953, 37.7953), path) });
+        },
+        this);
+}
+
+void LabelDesigner::addBarcode()
+{
+    // A Code 128 of the order's number, the code a kitchen label most often carries.
+    m_canvas->setSelection(
+        { m_document.addBarcode(m_canvas->pageIndex(), m_canvas->currentBand(), newObjectGeometry(37.7953),
+                                QStringLiteral("bcCode128"),
+                                u'<' + TicketReport::datasetName() + QStringLiteral(".\"NUM_VENTE\">")) });
+}
+
+void LabelDesigner::duplicateSelection()
+{
+    const QList<LabelElementRef> copies = m_document.duplicateObjects(selectedObjects());
+    if (!copies.isEmpty())
+        m_canvas->setSelection(copies);
+}
+
+void LabelDesigner::addBand(LabelBand::Kind kind)
+{
+    m_document.addBand(m_canvas->pageIndex(), kind, 37.7953);
+}
+
+void LabelDesigner::removeBand()
+{
+    const int band = m_canvas->currentBand();
+    if (band < 0)
+        return;
+    m_canvas->setSelection({});
+    m_document.removeBand({ m_canvas->pageIndex(), band, -1 });
 }
 
 void LabelDesigner::deleteSelection()

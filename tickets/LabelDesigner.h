@@ -54,6 +54,8 @@ public:
     /// Asks for a file name (the file dialog by default; tests answer
     /// themselves). An empty answer cancels.
     void setFileNameChooser(std::function<QString()> chooser) { m_chooseFileName = std::move(chooser); }
+    /// Asks for the picture file of a new picture object (the file dialog by default).
+    void setPictureChooser(std::function<QString()> chooser) { m_choosePicture = std::move(chooser); }
     /// Asks, on closing with unsaved changes, whether to save (Save, Discard or Cancel).
     void setCloseQuestion(std::function<QMessageBox::StandardButton()> question)
     {
@@ -79,6 +81,14 @@ private:
     void refreshPreview();
     void insertField(const QString &field);
     void addText();
+    void addLine();
+    void addShape();
+    void addPicture();
+    void addBarcode();
+    void duplicateSelection();
+    void addBand(LabelBand::Kind kind);
+    void removeBand();
+    QRectF newObjectGeometry(double height) const;
     void deleteSelection();
     QList<LabelElementRef> selectedObjects() const;
 
@@ -99,6 +109,7 @@ private:
     bool m_fitPage = true;
     QString m_suggestedFileName;
     std::function<QString()> m_chooseFileName;
+    std::function<QString()> m_choosePicture;
     std::function<QMessageBox::StandardButton()> m_askOnClose;
     QImage m_previewImage;
     bool m_refreshing = false;

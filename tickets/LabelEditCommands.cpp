@@ -2,6 +2,7 @@
 
 #include "data/StationTexts.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -161,8 +162,9 @@ ChangeBandHeightCommand::ChangeBandHeightCommand(LabelDesignDocument *document, 
 }
 
 AddObjectCommand::AddObjectCommand(LabelDesignDocument *document, const LabelElementRef &ref,
-                                   const LabelObject &object, std::optional<LabelBand> newBand)
-    : QUndoCommand(StationTexts::designerAddText())
+                                   const LabelObject &object, std::optional<LabelBand> newBand,
+                                   const QString &text)
+    : QUndoCommand(text.isEmpty() ? StationTexts::designerAddText() : text)
     , m_document(document)
     , m_ref(ref)
     , m_object(object)
@@ -217,5 +219,62 @@ void DeleteObjectsCommand::undo()
         m_document->reportForEdit().pages()[ref.page].bands()[ref.band].objects().insert(ref.object,
                                                                                          m_objects.at(i));
     }
+    m_document->notifyChanged();
+}
+
+ChangeBandCommand::ChangeBandCommand(LabelDesignDocument *document, const LabelElementRef &band,
+                                     const QList<LabelAttributes::Attribute> &values)
+    : AttributeEditCommand(
+        BandProperties, StationTexts::labelBandProperties(), document, { band },
+        [&](LabelElementRef, LabelAttributes &attributes) {
+            for (const LabelAttributes::Attribute &value : values) {
+                if (value.value.isNull())
+                    attributes.remove(value.name);
+                else if (attributes.value(value.name) != value.value)
+                    attributes.setValue(value.name, value.value);
+            }
+        },
+        0)
+{
+}
+
+AddBandCommand::AddBandCommand(LabelDesignDocument *document, int page, int index, const LabelBand &band)
+    : QUndoCommand(StationTexts::labelAddBand())
+    , m_document(document)
+    , m_page(page)
+    , m_index(index)
+    , m_band(band)
+{
+}
+
+void AddBandCommand::redo()
+{
+    m_document->reportForEdit().pages()[m_page].bands().insert(m_index, m_band);
+    m_document->notifyChanged();
+}
+
+void AddBandCommand::undo()
+{
+    m_document->reportForEdit().pages()[m_page].bands().removeAt(m_index);
+    m_document->notifyChanged();
+}
+
+RemoveBandCommand::RemoveBandCommand(LabelDesignDocument *document, const LabelElementRef &band)
+    : QUndoCommand(StationTexts::labelRemoveBand())
+    , m_document(document)
+    , m_ref(band)
+    , m_band(document->band(band))
+{
+}
+
+void RemoveBandCommand::redo()
+{
+    m_document->reportForEdit().pages()[m_ref.page].bands().removeAt(m_ref.band);
+    m_document->notifyChanged();
+}
+
+void RemoveBandCommand::undo()
+{
+    m_document->reportForEdit().pages()[m_ref.page].bands().insert(m_ref.band, m_band);
     m_document->notifyChanged();
 }

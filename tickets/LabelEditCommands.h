@@ -12,7 +12,7 @@
 class AttributeEditCommand : public QUndoCommand
 {
 public:
-    enum Id { Geometry = 1, Text, Font, Alignment, Frame, Fill, Page, BandHeight };
+    enum Id { Geometry = 1, Text, Font, Alignment, Frame, Fill, Page, BandHeight, BandProperties };
 
     int id() const override { return m_id; }
     void undo() override;
@@ -95,7 +95,7 @@ class AddObjectCommand : public QUndoCommand
 public:
     /// newBand: a band to add at the end of the page first (the object's ref names it).
     AddObjectCommand(LabelDesignDocument *document, const LabelElementRef &ref, const LabelObject &object,
-                     std::optional<LabelBand> newBand = std::nullopt);
+                     std::optional<LabelBand> newBand = std::nullopt, const QString &text = {});
     void undo() override;
     void redo() override;
 
@@ -117,4 +117,40 @@ private:
     LabelDesignDocument *m_document;
     QList<LabelElementRef> m_refs; ///< in order
     QList<LabelObject> m_objects;
+};
+
+/// Sets attributes of a band (its name, its dataset, what it prints on, ...).
+class ChangeBandCommand : public AttributeEditCommand
+{
+public:
+    ChangeBandCommand(LabelDesignDocument *document, const LabelElementRef &band,
+                      const QList<LabelAttributes::Attribute> &values);
+};
+
+/// Adds a band to a page, or takes one away with its objects.
+class AddBandCommand : public QUndoCommand
+{
+public:
+    AddBandCommand(LabelDesignDocument *document, int page, int index, const LabelBand &band);
+    void undo() override;
+    void redo() override;
+
+private:
+    LabelDesignDocument *m_document;
+    int m_page;
+    int m_index;
+    LabelBand m_band;
+};
+
+class RemoveBandCommand : public QUndoCommand
+{
+public:
+    RemoveBandCommand(LabelDesignDocument *document, const LabelElementRef &band);
+    void undo() override;
+    void redo() override;
+
+private:
+    LabelDesignDocument *m_document;
+    LabelElementRef m_ref;
+    LabelBand m_band;
 };

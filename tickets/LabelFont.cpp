@@ -40,6 +40,10 @@ QString LabelFont::substituteFamily(const QString &name)
 QFont LabelFont::toQFont() const
 {
     QFont font(substituteFamily(name));
+    // A letter that the face lacks (Arabic, Persian, Hebrew, Cyrillic,
+    // Chinese in a Latin face) is drawn from an installed face of its script,
+    // which Qt's font fallback finds; the package recommends those faces.
+
     // Pixel sizes, so that the size follows the painter's scale and not the
     // resolution of whatever device is painted on.
     font.setPixelSize(qMax(1, qRound(characterHeight())));

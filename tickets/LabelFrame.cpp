@@ -20,6 +20,44 @@ constexpr StyleName styleNames[] = {
 };
 } // namespace
 
+namespace {
+void readLine(const LabelAttributes &attributes, const QString &prefix, const LabelFrame::Line &common,
+              std::optional<LabelFrame::Line> &side)
+{
+    if (!attributes.contains(QString(prefix + u"Width")) && !attributes.contains(QString(prefix + u"Color"))
+        && !attributes.contains(QString(prefix + u"Style")))
+        return;
+    LabelFrame::Line line = common;
+    if (const auto value = attributes.number(QString(prefix + u"Width")))
+        line.width = *value;
+    if (const auto value = attributes.number(QString(prefix + u"Color")))
+        line.color = qint64(std::llround(*value));
+    const QString styleName = attributes.value(QString(prefix + u"Style"));
+    for (const StyleName &entry : styleNames) {
+        if (styleName == QStringView(entry.name)) {
+            line.style = entry.style;
+            line.doubleLine = styleName == u"fsDouble";
+        }
+    }
+    side = line;
+}
+} // namespace
+
+LabelFrame::Line LabelFrame::line(Side side) const
+{
+    const Line common { width, color, style, doubleLine };
+    switch (side) {
+    case Left:
+        return left.value_or(common);
+    case Right:
+        return right.value_or(common);
+    case Top:
+        return top.value_or(common);
+    default:
+        return bottom.value_or(common);
+    }
+}
+
 void LabelFrame::readFrom(const LabelAttributes &attributes)
 {
     if (const auto value = attributes.number(u"Frame.Typ"))
@@ -33,6 +71,16 @@ void LabelFrame::readFrom(const LabelAttributes &attributes)
         if (styleName == QStringView(entry.name))
             style = entry.style;
     }
+    doubleLine = styleName == u"fsDouble";
+    const Line common { width, color, style, doubleLine };
+    readLine(attributes, QStringLiteral("Frame.LeftLine."), common, left);
+    readLine(attributes, QStringLiteral("Frame.RightLine."), common, right);
+    readLine(attributes, QStringLiteral("Frame.TopLine."), common, top);
+    readLine(attributes, QStringLiteral("Frame.BottomLine."), common, bottom);
+    shadow = attributes.boolean(u"Frame.DropShadow", false);
+    shadowWidth = attributes.number(u"Frame.ShadowWidth", 4);
+    if (const auto value = attributes.number(u"Frame.ShadowColor"))
+        shadowColor = qint64(std::llround(*value));
 }
 
 void LabelFrame::writeTo(LabelAttributes &attributes) const

@@ -3,6 +3,7 @@
 #include "tickets/LabelColor.h"
 
 #include <Qt>
+#include <optional>
 
 class LabelAttributes;
 
@@ -16,6 +17,26 @@ struct LabelFrame
     double width = 1; ///< pixels of 1/96 inch
     qint64 color = LabelColor::Black;
     Qt::PenStyle style = Qt::SolidLine;
+    bool doubleLine = false; ///< fsDouble: two thin lines
+
+    /// How one side is drawn: the frame's line, or the side's own
+    /// (Frame.LeftLine.Width, .Color, .Style, ... as newer layouts write them).
+    struct Line
+    {
+        double width = 1;
+        qint64 color = LabelColor::Black;
+        Qt::PenStyle style = Qt::SolidLine;
+        bool doubleLine = false;
+        bool operator==(const Line &) const = default;
+    };
+    /// Set only for a side the layout gives a line of its own.
+    std::optional<Line> left, right, top, bottom;
+    Line line(Side side) const;
+
+    /// A shadow to the right and under the object (Frame.DropShadow).
+    bool shadow = false;
+    double shadowWidth = 4;
+    qint64 shadowColor = LabelColor::Black;
 
     void readFrom(const LabelAttributes &attributes);
     /// Writes the properties that differ from what attributes hold (and Frame.Typ always).

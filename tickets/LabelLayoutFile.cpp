@@ -7,8 +7,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -20,19 +21,6 @@ const QString datasetsTag = QStringLiteral("Datasets");
 constexpr double maxPaperMm = 2000; // more than A0's long side
 constexpr double maxLengthPx = 100000; // about 26 m
 constexpr double maxFontPx = 1000;
-
-// The text without the blanks that XML counts as white space at its ends.
-QString withoutXmlBlanks(QStringView text)
-{
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && blank(text.at(begin)))
-        ++begin;
-    while (end > begin && blank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin).toString();
-}
 
 class Reader
 {
@@ -56,15 +44,23 @@ public:
         }
         LabelReport report;
         report.attributes() = attributes();
+        takeStart(report.source(), report.attributes());
         checkNumber(report.attributes(), u"PrintOptions.Copies", 0, 999, StationTexts::layoutOwnerReport());
-        readChildren(report.pages(), [&](LabelChildList<LabelPage> &pages) {
+        readChildren(report.source(), [&](int order) {
             if (m_xml.name() == pageTag) {
-                pages.append(readPage());
-                return true;
+                report.pages().append(readPage(order));
+                return;
             }
-            if (m_xml.name() == datasetsTag && !report.hasDatasetList())
-                return readDatasets(report);
-            return false;
+            const auto [xml, elementStart] = unknownElement();
+            if (m_xml.name() == datasetsTag && !report.hasDatasetList()
+                && readDatasets(report, QStringView(xml).mid(elementStart))) {
+                report.fileForm().datasetsText = xml;
+                report.fileForm().datasetsElementStart = elementStart;
+                report.fileForm().datasetsOrder = order;
+                report.fileForm().datasetsRead = report.datasets();
+                return;
+            }
+            report.pages().appendUnknown(xml, order);
         });
         // What follows the root may only be comments and white space; anything
         // else is an error that QXmlStreamReader reports.
@@ -72,6 +68,9 @@ public:
             m_xml.readNext();
         if (m_xml.hasError())
             throwNotXml();
+        report.fileForm().trailing = m_source.mid(m_pos);
+        report.fileForm().lineEnd
+            = m_source.contains(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
         return report;
     }
 
@@ -97,6 +96,27 @@ private:
         return result;
     }
 
+    // At a start tag: keeps its text and the text before it. An attribute
+    // value cannot hold '<', so the start tag begins at the last '<' before
+    // the reader's position.
+    void takeStart(LabelSource &source, const LabelAttributes &attributes)
+    {
+        const qsizetype end = m_xml.characterOffset();
+        const qsizetype begin = m_source.lastIndexOf(u'<', end - 1);
+        source.leading = m_source.mid(m_pos, begin - m_pos);
+        source.startTag = m_source.mid(begin, end - begin);
+        source.attributes = attributes;
+        m_pos = end;
+    }
+
+    // At an end tag: keeps what came since the last child.
+    void takeClosing(LabelSource &source)
+    {
+        const qsizetype end = m_xml.characterOffset();
+        source.closing = m_source.mid(m_pos, end - m_pos);
+        m_pos = end;
+    }
+
     // A figure that is there must be a number within [min, max].
     void checkNumber(const LabelAttributes &attributes, QStringView name, double min, double max,
                      const QString &owner) const
@@ -110,36 +130,19 @@ private:
         }
     }
 
-    // Reads the children of the current element up to its end. A child that
-    // readKnown does not take is kept as the text it has in the file.
-    template<typename T, typename ReadKnown>
-    void readChildren(LabelChildList<T> &children, ReadKnown readKnown)
+    // Reads the children of the current element up to its end, each by
+    // readChild with its place among them.
+    template<typename ReadChild> void readChildren(LabelSource &parent, ReadChild readChild)
     {
+        int order = 0;
         while (!m_xml.atEnd()) {
             switch (m_xml.readNext()) {
             case QXmlStreamReader::StartElement:
-                if (!readKnown(children))
-                    children.appendUnknown(unknownElement());
+                readChild(order++);
                 break;
             case QXmlStreamReader::EndElement:
+                takeClosing(parent);
                 return;
-            case QXmlStreamReader::Comment: {
-                // A comment has no references: its text in the file is "<!--" text "-->".
-                const qsizetype length = m_xml.text().size() + 7;
-                children.appendUnknown(m_source.mid(m_xml.characterOffset() - length, length));
-                break;
-            }
-            case QXmlStreamReader::Characters:
-                // Kept without the blanks around it: the writer puts the text
-                // on a line of its own, and a layout saved again must not grow
-                // by a line break each time. A carriage return inside it came
-                // from a reference and stays one: written raw, the next read
-                // would take it for a line end.
-                if (!m_xml.isWhitespace())
-                    children.appendUnknown(withoutXmlBlanks(m_xml.text())
-                                               .toHtmlEscaped()
-                                               .replace(u'\r', QStringLiteral("&#13;")));
-                break;
             default:
                 break;
             }
@@ -147,23 +150,24 @@ private:
         throwNotXml();
     }
 
-    // The current element, start tag to end tag, as the file has it. An
-    // attribute value cannot hold '<', so the start tag begins at the last
-    // '<' before the reader's position.
-    QString unknownElement()
+    // The current element, start tag to end tag, as the file has it, with the
+    // text before it; and where the element itself starts in that text.
+    std::pair<QString, qsizetype> unknownElement()
     {
         const qsizetype start = m_source.lastIndexOf(u'<', m_xml.characterOffset() - 1);
         m_xml.skipCurrentElement();
         if (m_xml.hasError())
             throwNotXml();
-        return m_source.mid(start, m_xml.characterOffset() - start);
+        const qsizetype end = m_xml.characterOffset();
+        std::pair<QString, qsizetype> result { m_source.mid(m_pos, end - m_pos), start - m_pos };
+        m_pos = end;
+        return result;
     }
 
-    // A plain list of items is taken apart; anything richer is kept whole.
-    bool readDatasets(LabelReport &report)
+    // A plain list of items is taken apart; anything richer is only kept.
+    static bool readDatasets(LabelReport &report, QStringView xml)
     {
-        const QString xml = unknownElement();
-        QXmlStreamReader list(xml);
+        QXmlStreamReader list(xml.toString());
         QList<LabelAttributes> items;
         int depth = 0;
         while (!list.atEnd()) {
@@ -171,27 +175,27 @@ private:
             case QXmlStreamReader::StartElement:
                 ++depth;
                 if (depth == 1 && !list.attributes().isEmpty())
-                    return keep(report, xml);
+                    return false;
                 if (depth == 2) {
                     if (list.name() != u"item")
-                        return keep(report, xml);
+                        return false;
                     LabelAttributes item;
                     for (const QXmlStreamAttribute &attribute : list.attributes())
                         item.setValue(attribute.qualifiedName().toString(), attribute.value().toString());
                     items.append(item);
                 }
                 if (depth > 2)
-                    return keep(report, xml);
+                    return false;
                 break;
             case QXmlStreamReader::EndElement:
                 --depth;
                 break;
             case QXmlStreamReader::Characters:
                 if (!list.isWhitespace())
-                    return keep(report, xml);
+                    return false;
                 break;
             case QXmlStreamReader::Comment:
-                return keep(report, xml);
+                return false;
             default:
                 break;
             }
@@ -201,16 +205,12 @@ private:
         return true;
     }
 
-    static bool keep(LabelReport &report, const QString &xml)
-    {
-        report.pages().appendUnknown(xml);
-        return true;
-    }
-
-    LabelPage readPage()
+    LabelPage readPage(int order)
     {
         LabelPage page;
         page.attributes() = attributes();
+        takeStart(page.source(), page.attributes());
+        page.source().order = order;
         const QString owner = StationTexts::layoutOwnerPage(page.name());
         const LabelAttributes &a = page.attributes();
         checkNumber(a, u"PaperWidth", 1, maxPaperMm, owner);
@@ -222,38 +222,49 @@ private:
         if (margins.left() + margins.right() >= paper.width()
             || margins.top() + margins.bottom() >= paper.height())
             fail(StationTexts::layoutMarginsLeaveNothing(owner));
-        readChildren(page.bands(), [&](LabelChildList<LabelBand> &bands) {
-            const auto kind = LabelBand::kindOfTag(m_xml.name());
-            if (!kind)
-                return false;
-            bands.append(readBand(*kind));
-            return true;
+        readChildren(page.source(), [&](int childOrder) {
+            const QString tag = m_xml.name().toString();
+            if (const auto kind = LabelBand::kindOfTag(tag)) {
+                page.bands().append(readBand(*kind, tag, childOrder));
+            } else if (const auto objectKind = LabelObject::kindOfTag(tag)) {
+                page.objects().append(readObject(*objectKind, tag, childOrder));
+            } else {
+                auto xml = unknownElement().first;
+                page.bands().appendUnknown(std::move(xml), childOrder);
+            }
         });
         return page;
     }
 
-    LabelBand readBand(LabelBand::Kind kind)
+    LabelBand readBand(LabelBand::Kind kind, const QString &tag, int order)
     {
-        LabelBand band(kind);
+        LabelBand band(kind, tag);
         band.attributes() = attributes();
+        takeStart(band.source(), band.attributes());
+        band.source().order = order;
         const QString owner = StationTexts::layoutOwnerBand(band.name());
         checkNumber(band.attributes(), u"Height", 0, maxLengthPx, owner);
+        checkNumber(band.attributes(), u"Top", -maxLengthPx, maxLengthPx, owner);
         checkNumber(band.attributes(), u"RowCount", 0, 1000000, owner);
         checkFont(band.attributes(), owner);
-        readChildren(band.objects(), [&](LabelChildList<LabelObject> &objects) {
-            const auto kind = LabelObject::kindOfTag(m_xml.name());
-            if (!kind)
-                return false;
-            objects.append(readObject(*kind));
-            return true;
+        readChildren(band.source(), [&](int childOrder) {
+            const QString childTag = m_xml.name().toString();
+            if (const auto objectKind = LabelObject::kindOfTag(childTag)) {
+                band.objects().append(readObject(*objectKind, childTag, childOrder));
+            } else {
+                auto xml = unknownElement().first;
+                band.objects().appendUnknown(std::move(xml), childOrder);
+            }
         });
         return band;
     }
 
-    LabelObject readObject(LabelObject::Kind kind)
+    LabelObject readObject(LabelObject::Kind kind, const QString &tag, int order)
     {
-        LabelObject object(kind);
+        LabelObject object(kind, tag);
         object.attributes() = attributes();
+        takeStart(object.source(), object.attributes());
+        object.source().order = order;
         const QString owner = StationTexts::layoutOwnerObject(object.name());
         const LabelAttributes &a = object.attributes();
         checkNumber(a, u"Left", -maxLengthPx, maxLengthPx, owner);
@@ -266,15 +277,15 @@ private:
         checkNumber(a, u"GapX", -maxLengthPx, maxLengthPx, owner);
         checkNumber(a, u"GapY", -maxLengthPx, maxLengthPx, owner);
         checkNumber(a, u"LineSpacing", -maxLengthPx, maxLengthPx, owner);
+        checkNumber(a, u"Rotation", -100000, 100000, owner);
+        checkNumber(a, u"Zoom", 0, 1000, owner);
         checkFont(a, owner);
-        while (!m_xml.atEnd()) {
-            const auto token = m_xml.readNext();
-            if (token == QXmlStreamReader::EndElement)
-                return object;
-            if (token == QXmlStreamReader::StartElement)
-                object.appendUnknownChild(unknownElement());
-        }
-        throwNotXml();
+        // Its children (formats, highlights, ...) are kept as they are.
+        m_xml.skipCurrentElement();
+        if (m_xml.hasError())
+            throwNotXml();
+        takeClosing(object.source());
+        return object;
     }
 
     void checkFont(const LabelAttributes &a, const QString &owner) const
@@ -286,87 +297,233 @@ private:
     const QString &m_source;
     QString m_fileName;
     QXmlStreamReader m_xml;
+    qsizetype m_pos = 0; ///< the end of what was taken so far
 };
 
-// Attribute values as the report XML writes them: the XML specials and the
-// control characters as numeric references, everything else as it is.
-void appendEscaped(QString &out, QStringView value)
+// Attribute values as the report XML writes them: the XML specials, the
+// quote in use and the control characters as numeric references, everything
+// else as it is.
+void appendEscaped(QString &out, QStringView value, QChar quote = u'"')
 {
     for (const QChar c : value) {
         const char16_t u = c.unicode();
-        if (u == u'"' || u == u'&' || u == u'<' || u == u'>' || u < 0x20)
+        if (u == u'"' || u == u'&' || u == u'<' || u == u'>' || u < 0x20 || c == quote)
             out += u"&#" + QString::number(u) + u';';
         else
             out += c;
     }
 }
 
-void appendStartTag(QString &out, int depth, const QString &tag, const LabelAttributes &attributes)
+// A start tag written anew.
+QString newStartTag(const QString &tag, const LabelAttributes &attributes, bool withChildren)
 {
-    out += QString(depth * 2, u' ') + u'<' + tag;
+    QString out = u'<' + tag;
     for (const LabelAttributes::Attribute &attribute : attributes.list()) {
         out += u' ' + attribute.name + u"=\"";
         appendEscaped(out, attribute.value);
         out += u'"';
     }
+    out += withChildren ? u">" : u"/>";
+    return out;
 }
 
-// An element with its children: the known ones written by writeKnown, the
-// unknown ones as they were read, in their places; first of all what
-// writeLeading writes.
-template<typename T, typename WriteKnown, typename WriteLeading>
-void appendElement(QString &out, int depth, const QString &tag, const LabelAttributes &attributes,
-                   const LabelChildList<T> &children, WriteKnown writeKnown, WriteLeading writeLeading)
+// The start tag as read, with the values that changed changed in place,
+// the attributes that went taken out and the new ones added at its end.
+QString patchedStartTag(const QString &tag, const LabelAttributes &read, const LabelAttributes &now)
 {
-    appendStartTag(out, depth, tag, attributes);
-    QString inner;
-    writeLeading(inner, depth + 1);
-    qsizetype next = 0;
-    const auto unknownBefore = [&](qsizetype position) {
-        for (; next < children.unknown().size() && children.unknown().at(next).position <= position; ++next)
-            inner += QString(depth * 2 + 2, u' ') + children.unknown().at(next).xml + u'\n';
+    QString out;
+    qsizetype i = 1;
+    while (i < tag.size() && !tag.at(i).isSpace() && tag.at(i) != u'/' && tag.at(i) != u'>')
+        ++i;
+    out += QStringView(tag).left(i);
+    const QString tagName = tag.mid(1, i - 1);
+    while (true) {
+        const qsizetype spanStart = i;
+        while (i < tag.size() && tag.at(i).isSpace())
+            ++i;
+        if (i >= tag.size() || tag.at(i) == u'/' || tag.at(i) == u'>') {
+            i = spanStart;
+            break;
+        }
+        const qsizetype nameStart = i;
+        while (i < tag.size() && tag.at(i) != u'=' && !tag.at(i).isSpace())
+            ++i;
+        const QString name = tag.mid(nameStart, i - nameStart);
+        while (i < tag.size() && tag.at(i) != u'"' && tag.at(i) != u'\'')
+            ++i;
+        if (i >= tag.size())
+            return newStartTag(tagName, now, !tag.endsWith(u"/>")); // not from a reader
+        const QChar quote = tag.at(i);
+        const qsizetype valueStart = i + 1;
+        const qsizetype valueEnd = tag.indexOf(quote, valueStart);
+        i = valueEnd + 1;
+        if (!now.contains(name))
+            continue;
+        if (now.value(name) == read.value(name)) {
+            out += QStringView(tag).mid(spanStart, i - spanStart);
+        } else {
+            out += QStringView(tag).mid(spanStart, valueStart - spanStart);
+            appendEscaped(out, now.value(name), quote);
+            out += quote;
+        }
+    }
+    for (const LabelAttributes::Attribute &attribute : now.list()) {
+        if (read.contains(attribute.name))
+            continue;
+        out += u' ' + attribute.name + u"=\"";
+        appendEscaped(out, attribute.value);
+        out += u'"';
+    }
+    out += QStringView(tag).mid(i);
+    return out;
+}
+
+class Writer
+{
+public:
+    explicit Writer(const LabelReport &report)
+        : m_report(report)
+        , m_lineEnd(report.fileForm().lineEnd)
+    {
+    }
+
+    QString write()
+    {
+        const LabelSource &source = m_report.source();
+        QString out = source.isRead()
+            ? source.leading
+            : QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>") + m_lineEnd;
+        QList<Child> children;
+        const LabelReport::FileForm &form = m_report.fileForm();
+        if (m_report.hasDatasetList()) {
+            if (form.datasetsOrder < 0)
+                children.append({ { -2, 0 }, newLeading(1) + datasetsElement(1) });
+            else if (m_report.datasets() == form.datasetsRead)
+                children.append({ { form.datasetsOrder, 0 }, form.datasetsText });
+            else
+                children.append({ { form.datasetsOrder, 0 },
+                                  form.datasetsText.left(form.datasetsElementStart) + datasetsElement(1) });
+        }
+        addUnknown(children, m_report.pages());
+        addKnown(children, m_report.pages(), [&](const LabelPage &page) { return pageText(page); });
+        appendElement(out, 0, reportTag, m_report.attributes(), source, children);
+        out += source.isRead() ? m_report.fileForm().trailing : m_lineEnd;
+        return out;
+    }
+
+private:
+    // A child's place: its place in the file, and for a new child the count
+    // of new ones since the last child that was read.
+    struct Child
+    {
+        std::pair<int, int> key;
+        QString text;
     };
-    for (qsizetype i = 0; i < children.size(); ++i) {
-        unknownBefore(i);
-        writeKnown(inner, depth + 1, children.at(i));
+
+    QString newLeading(int depth) const { return m_lineEnd + QString(depth * 2, u' '); }
+
+    QString leading(const LabelSource &source, int depth) const
+    {
+        return source.isRead() ? source.leading : newLeading(depth);
     }
-    unknownBefore(children.size());
-    if (inner.isEmpty()) {
-        out += u"/>\n";
-        return;
+
+    template<typename T, typename Text>
+    static void addKnown(QList<Child> &children, const LabelChildList<T> &list, Text text)
+    {
+        std::pair<int, int> last { -1, 0 };
+        for (const T &item : list.items()) {
+            if (item.source().isRead() && item.source().order >= 0)
+                last = { item.source().order, 0 };
+            else
+                ++last.second;
+            children.append({ last, text(item) });
+        }
     }
-    out += u">\n" + inner + QString(depth * 2, u' ') + u"</" + tag + u">\n";
-}
 
-template<typename T, typename WriteKnown>
-void appendElement(QString &out, int depth, const QString &tag, const LabelAttributes &attributes,
-                   const LabelChildList<T> &children, WriteKnown writeKnown)
-{
-    appendElement(out, depth, tag, attributes, children, writeKnown, [](QString &, int) {});
-}
-
-void appendObject(QString &out, int depth, const LabelObject &object)
-{
-    appendStartTag(out, depth, object.tagName(), object.attributes());
-    if (object.unknownChildren().isEmpty()) {
-        out += u"/>\n";
-        return;
+    template<typename T> static void addUnknown(QList<Child> &children, const LabelChildList<T> &list)
+    {
+        for (const LabelUnknownElement &element : list.unknown())
+            children.append({ { element.order, 0 }, element.xml });
     }
-    out += u">\n";
-    for (const QString &xml : object.unknownChildren())
-        out += QString(depth * 2 + 2, u' ') + xml + u'\n';
-    out += QString(depth * 2, u' ') + u"</" + object.tagName() + u">\n";
-}
 
-void appendBand(QString &out, int depth, const LabelBand &band)
-{
-    appendElement(out, depth, band.tagName(), band.attributes(), band.objects(), appendObject);
-}
+    void appendElement(QString &out, int depth, const QString &tag, const LabelAttributes &attributes,
+                       const LabelSource &source, QList<Child> children) const
+    {
+        std::stable_sort(children.begin(), children.end(),
+                         [](const Child &a, const Child &b) { return a.key < b.key; });
+        QString inner;
+        for (const Child &child : std::as_const(children))
+            inner += child.text;
+        out += startTag(tag, attributes, source, !inner.isEmpty());
+        if (inner.isEmpty()) {
+            // A read element that had children and lost them all keeps its end tag.
+            if (source.isRead() && !source.startTag.endsWith(u"/>"))
+                out += source.closing;
+            return;
+        }
+        out += inner;
+        out += source.isRead() && !source.closing.isEmpty() ? source.closing
+                                                            : newLeading(depth) + u"</" + tag + u'>';
+    }
 
-void appendPage(QString &out, int depth, const LabelPage &page)
-{
-    appendElement(out, depth, pageTag, page.attributes(), page.bands(), appendBand);
-}
+    static QString startTag(const QString &tag, const LabelAttributes &attributes, const LabelSource &source,
+                            bool withChildren)
+    {
+        if (!source.isRead())
+            return newStartTag(tag, attributes, withChildren);
+        QString text = attributes == source.attributes
+            ? source.startTag
+            : patchedStartTag(source.startTag, source.attributes, attributes);
+        if (withChildren && text.endsWith(u"/>"))
+            text = text.chopped(2) + u'>';
+        return text;
+    }
+
+    QString datasetsElement(int depth) const
+    {
+        QString out = u'<' + datasetsTag + u'>';
+        for (const LabelAttributes &item : m_report.datasets())
+            out += newLeading(depth + 1) + newStartTag(QStringLiteral("item"), item, false);
+        out += newLeading(depth) + u"</" + datasetsTag + u'>';
+        return out;
+    }
+
+    QString pageText(const LabelPage &page) const
+    {
+        QString out = leading(page.source(), 1);
+        QList<Child> children;
+        addKnown(children, page.bands(), [&](const LabelBand &band) { return bandText(band, 2); });
+        addKnown(children, page.objects(), [&](const LabelObject &object) { return objectText(object, 2); });
+        addUnknown(children, page.bands());
+        addUnknown(children, page.objects());
+        appendElement(out, 1, pageTag, page.attributes(), page.source(), children);
+        return out;
+    }
+
+    QString bandText(const LabelBand &band, int depth) const
+    {
+        QString out = leading(band.source(), depth);
+        QList<Child> children;
+        addKnown(children, band.objects(),
+                 [&](const LabelObject &object) { return objectText(object, depth + 1); });
+        addUnknown(children, band.objects());
+        appendElement(out, depth, band.tagName(), band.attributes(), band.source(), children);
+        return out;
+    }
+
+    QString objectText(const LabelObject &object, int depth) const
+    {
+        const LabelSource &source = object.source();
+        QString out = leading(source, depth);
+        out += startTag(object.tagName(), object.attributes(), source, false);
+        if (source.isRead())
+            out += source.closing;
+        return out;
+    }
+
+    const LabelReport &m_report;
+    QString m_lineEnd;
+};
 
 } // namespace
 
@@ -382,8 +539,8 @@ LabelReport LabelLayoutFile::read(const QString &path)
 
 LabelReport LabelLayoutFile::fromXml(const QByteArray &content, const QString &fileName)
 {
-    // Decoded here, as its declaration says, so that unknown elements can be
-    // cut out of the very text the reader reads.
+    // Decoded here, as its declaration says, so that every part of the file
+    // can be kept as the very text the reader reads.
     QXmlStreamReader probe(content);
     while (!probe.atEnd() && probe.readNext() != QXmlStreamReader::StartDocument && !probe.hasError()) { }
     const QString encoding
@@ -393,26 +550,23 @@ LabelReport LabelLayoutFile::fromXml(const QByteArray &content, const QString &f
         decoder = QStringDecoder(QStringDecoder::Utf8);
     const QString source = decoder.decode(content);
 
-    return Reader(source, fileName).readReport();
+    LabelReport report = Reader(source, fileName).readReport();
+    report.fileForm().encoding = encoding;
+    report.fileForm().byteOrderMark = content.startsWith("\xEF\xBB\xBF") || content.startsWith("\xFF\xFE")
+        || content.startsWith("\xFE\xFF");
+    return report;
 }
 
 QByteArray LabelLayoutFile::toXml(const LabelReport &report)
 {
-    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\n");
-    const auto writeDatasets = [&](QString &inner, int depth) {
-        if (!report.hasDatasetList())
-            return;
-        LabelChildList<LabelAttributes> items;
-        for (const LabelAttributes &item : report.datasets())
-            items.append(item);
-        appendElement(inner, depth, datasetsTag, LabelAttributes(), items,
-                      [](QString &o, int d, const LabelAttributes &item) {
-                          appendStartTag(o, d, QStringLiteral("item"), item);
-                          o += u"/>\n";
-                      });
-    };
-    appendElement(out, 0, reportTag, report.attributes(), report.pages(), appendPage, writeDatasets);
-    return out.toUtf8();
+    const QString text = Writer(report).write();
+    const QString &encoding = report.fileForm().encoding;
+    QStringEncoder encoder(encoding.isEmpty() ? "UTF-8" : encoding.toLatin1().constData(),
+                           report.fileForm().byteOrderMark ? QStringConverter::Flag::WriteBom
+                                                           : QStringConverter::Flag::Default);
+    if (!encoder.isValid())
+        encoder = QStringEncoder(QStringEncoder::Utf8);
+    return encoder.encode(text);
 }
 
 void LabelLayoutFile::write(const LabelReport &report, const QString &path)

@@ -10,7 +10,13 @@ constexpr LabelTag<LabelObject::Kind> kindTags[] = {
     { LabelObject::Kind::Line, u"TfrxLineView" },
     { LabelObject::Kind::Shape, u"TfrxShapeView" },
     { LabelObject::Kind::Picture, u"TfrxPictureView" },
+    { LabelObject::Kind::Barcode, u"TfrxBarCodeView" },
+    { LabelObject::Kind::Barcode2D, u"TfrxBarcode2DView" },
+    { LabelObject::Kind::Memo, u"TfrxSysMemoView" },
 };
+
+// The attributes that hold a picture, the newest first.
+constexpr const char16_t *pictureAttributes[] = { u"Picture.PropData", u"Picture.Data", u"PictureData" };
 
 template<typename Enum, qsizetype N>
 Enum enumValue(const LabelAttributes &attributes, QStringView name, const char16_t *const (&names)[N],
@@ -30,8 +36,9 @@ constexpr const char16_t *shapeNames[] = { u"skRectangle", u"skRoundRectangle", 
                                            u"skDiamond",   u"skDiagonal1",      u"skDiagonal2" };
 } // namespace
 
-LabelObject::LabelObject(Kind kind)
+LabelObject::LabelObject(Kind kind, const QString &tag)
     : m_kind(kind)
+    , m_tag(tag)
 {
 }
 
@@ -76,11 +83,27 @@ void LabelObject::setGeometry(const QRectF &geometry)
 
 QString LabelObject::text() const
 {
-    return m_attributes.value(u"Text");
+    if (m_attributes.contains(u"Text"))
+        return m_attributes.value(u"Text");
+    if (m_attributes.contains(u"Memo.Text"))
+        return m_attributes.value(u"Memo.Text");
+    if (m_attributes.contains(u"Memo.UTF8W"))
+        return m_attributes.value(u"Memo.UTF8W");
+    // The oldest layouts: the UTF-8 bytes of the text, one character each.
+    return QString::fromUtf8(m_attributes.value(u"Memo.UTF8").toLatin1());
 }
 
 void LabelObject::setText(const QString &text)
 {
+    // Written where the file keeps it, so that an older layout stays in its style.
+    if (!m_attributes.contains(u"Text")) {
+        if (m_attributes.contains(u"Memo.Text"))
+            return m_attributes.setValue(QStringLiteral("Memo.Text"), text);
+        if (m_attributes.contains(u"Memo.UTF8W"))
+            return m_attributes.setValue(QStringLiteral("Memo.UTF8W"), text);
+        if (m_attributes.contains(u"Memo.UTF8"))
+            return m_attributes.setValue(QStringLiteral("Memo.UTF8"), QString::fromLatin1(text.toUtf8()));
+    }
     m_attributes.setValue(QStringLiteral("Text"), text);
 }
 
@@ -215,12 +238,52 @@ LabelObject::Shape LabelObject::shape() const
 
 QByteArray LabelObject::pictureData() const
 {
-    // The stored picture: a length-prefixed class name, then the image itself.
-    const QByteArray bytes = QByteArray::fromHex(m_attributes.value(u"Picture.PropData").toLatin1());
+    QString hex;
+    for (const char16_t *name : pictureAttributes) {
+        hex = m_attributes.value(name);
+        if (!hex.isEmpty())
+            break;
+    }
+    const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
     if (bytes.isEmpty())
         return {};
+    // The older form: a length-prefixed class name (TPngImage, TJPEGImage,
+    // TBitmap, TGIFImage, ...), then the image; the newer one has the image alone.
     const int nameLength = quint8(bytes.at(0));
-    return bytes.mid(1 + nameLength);
+    if (nameLength > 0 && nameLength < bytes.size() && bytes.at(1) == 'T')
+        return bytes.mid(1 + nameLength);
+    return bytes;
+}
+
+void LabelObject::setPictureData(const QByteArray &fileContent)
+{
+    // Stored as the older engine stores each format, its class name first;
+    // bitmaps and JPEG pictures carry their length before the image.
+    QByteArray className = "TPngImage";
+    bool withLength = false;
+    if (fileContent.startsWith("\xFF\xD8")) {
+        className = "TJPEGImage";
+        withLength = true;
+    } else if (fileContent.startsWith("BM")) {
+        className = "TBitmap";
+        withLength = true;
+    } else if (fileContent.startsWith("GIF8")) {
+        className = "TGIFImage";
+    }
+    QByteArray bytes;
+    bytes.append(char(className.size())).append(className);
+    if (withLength) {
+        const quint32 size = quint32(fileContent.size());
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((size >> (8 * i)) & 0xFF));
+    }
+    bytes.append(fileContent);
+    m_attributes.setValue(QStringLiteral("Picture.PropData"), QString::fromLatin1(bytes.toHex().toUpper()));
+}
+
+QString LabelObject::pictureFile() const
+{
+    return m_attributes.value(u"FileLink");
 }
 
 LabelObject LabelObject::newMemo(const QString &name, const QRectF &geometry)

@@ -3,34 +3,40 @@
 #include "tickets/LabelAttributes.h"
 #include "tickets/LabelFont.h"
 #include "tickets/LabelFrame.h"
+#include "tickets/LabelSource.h"
 
 #include <QRectF>
 #include <QStringList>
 #include <optional>
 
-/// One object of a band: a text (memo), a line, a shape or a picture, with
-/// its position relative to the band in pixels of 1/96 inch.
+/// One object of a band or of a page: a text (memo), a line, a shape, a
+/// picture, a bar code or a two-dimensional code, with its position relative
+/// to the band (to the paper's printable area for an object of the page) in
+/// pixels of 1/96 inch.
 class LabelObject
 {
 public:
-    enum class Kind { Memo, Line, Shape, Picture };
+    enum class Kind { Memo, Line, Shape, Picture, Barcode, Barcode2D };
     enum class HAlign { Left, Center, Right, Block };
     enum class VAlign { Top, Center, Bottom };
 
-    explicit LabelObject(Kind kind = Kind::Memo);
+    explicit LabelObject(Kind kind = Kind::Memo, const QString &tag = {});
 
-    /// The element name of a kind, and back; nothing for an element that is no object.
+    /// The element name of a kind, and back; nothing for an element that is
+    /// no object. A system text (TfrxSysMemoView) is a text object.
     static QString tagName(Kind kind);
     static std::optional<Kind> kindOfTag(QStringView tag);
 
     Kind kind() const { return m_kind; }
-    QString tagName() const { return tagName(m_kind); }
+    /// The element name the object had in its file, or its kind's.
+    QString tagName() const { return m_tag.isEmpty() ? tagName(m_kind) : m_tag; }
 
     const LabelAttributes &attributes() const { return m_attributes; }
     LabelAttributes &attributes() { return m_attributes; }
-    /// Child elements of the object (formats, highlights, ...), kept as read.
-    const QStringList &unknownChildren() const { return m_unknownChildren; }
-    void appendUnknownChild(QString xml) { m_unknownChildren.append(std::move(xml)); }
+    /// How the object stood in its file; its child elements (formats,
+    /// highlights, ...) are kept there as read.
+    const LabelSource &source() const { return m_source; }
+    LabelSource &source() { return m_source; }
 
     QString name() const;
     void setName(const QString &name);
@@ -40,6 +46,8 @@ public:
     void setGeometry(const QRectF &geometry);
 
     // Text objects.
+    /// The text: Text, or Memo.Text as older layouts write it (Memo.UTF8W,
+    /// Memo.UTF8 in the oldest).
     QString text() const;
     void setText(const QString &text);
     /// The field a text object shows instead of its text (DataField, with
@@ -80,6 +88,11 @@ public:
     Shape shape() const;
     /// The picture's image data as stored (Picture.PropData decoded); empty when none.
     QByteArray pictureData() const;
+    /// Stores an image file's content as the picture (Picture.PropData).
+    void setPictureData(const QByteArray &fileContent);
+    /// The file the picture is read from when the layout stores no image
+    /// (FileLink); empty when none.
+    QString pictureFile() const;
 
     /// A new text object with the defaults of the designer: Arial with a
     /// character height of 13 pixels in the window text colour, no frame.
@@ -89,6 +102,7 @@ public:
 
 private:
     Kind m_kind;
+    QString m_tag;
     LabelAttributes m_attributes;
-    QStringList m_unknownChildren;
+    LabelSource m_source;
 };

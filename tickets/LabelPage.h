@@ -3,12 +3,14 @@
 #include "tickets/LabelAttributes.h"
 #include "tickets/LabelBand.h"
 #include "tickets/LabelChildList.h"
+#include "tickets/LabelSource.h"
 
 #include <QMarginsF>
 #include <QSizeF>
 
-/// A page of a layout: the paper size and margins in millimetres, and its
-/// bands.
+/// A page of a layout: the paper size and margins in millimetres, its bands,
+/// and the objects that stand on the page itself, outside every band (printed
+/// on every page, at their place within the margins).
 class LabelPage
 {
 public:
@@ -20,6 +22,10 @@ public:
     LabelAttributes &attributes() { return m_attributes; }
     const LabelChildList<LabelBand> &bands() const { return m_bands; }
     LabelChildList<LabelBand> &bands() { return m_bands; }
+    const LabelChildList<LabelObject> &objects() const { return m_objects; }
+    LabelChildList<LabelObject> &objects() { return m_objects; }
+    const LabelSource &source() const { return m_source; }
+    LabelSource &source() { return m_source; }
 
     QString name() const;
     void setName(const QString &name);
@@ -42,4 +48,6 @@ public:
 private:
     LabelAttributes m_attributes;
     LabelChildList<LabelBand> m_bands;
+    LabelChildList<LabelObject> m_objects;
+    LabelSource m_source;
 };

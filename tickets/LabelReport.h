@@ -3,6 +3,7 @@
 #include "tickets/LabelAttributes.h"
 #include "tickets/LabelChildList.h"
 #include "tickets/LabelPage.h"
+#include "tickets/LabelSource.h"
 
 /// A whole label layout: the report's settings (print options, ...), the
 /// datasets it lists, and its pages.
@@ -25,6 +26,29 @@ public:
 
     bool isEmpty() const { return m_pages.size() == 0; }
 
+    /// How the file was written: before the root element (the XML
+    /// declaration as it was) in leading, after it in trailing; its encoding
+    /// and whether it started with a byte-order mark.
+    const LabelSource &source() const { return m_source; }
+    LabelSource &source() { return m_source; }
+    struct FileForm
+    {
+        QString trailing;
+        QString encoding;
+        bool byteOrderMark = false;
+        /// The line end the file uses ("\r\n" as Windows writes it, or "\n").
+        QString lineEnd = QStringLiteral("\n");
+        /// The dataset list as read: its text with what came before it, where
+        /// the element starts in that text, its place among the report's children.
+        QString datasetsText;
+        qsizetype datasetsElementStart = 0;
+        int datasetsOrder = -1;
+        QList<LabelAttributes> datasetsRead;
+        bool operator==(const FileForm &) const { return true; }
+    };
+    const FileForm &fileForm() const { return m_fileForm; }
+    FileForm &fileForm() { return m_fileForm; }
+
     /// The printer the layout asks for; empty for the system's default printer
     /// (no printer named, or "Default").
     QString printerName() const;
@@ -41,4 +65,6 @@ private:
     QList<LabelAttributes> m_datasets;
     bool m_hasDatasetList = false;
     LabelChildList<LabelPage> m_pages;
+    LabelSource m_source;
+    FileForm m_fileForm;
 };

@@ -23,7 +23,7 @@ template<typename Kind, std::size_t N>
 std::optional<Kind> labelKindOfTag(const LabelTag<Kind> (&tags)[N], QStringView tag)
 {
     for (const LabelTag<Kind> &entry : tags) {
-        if (tag == QStringView(entry.tag))
+        if (tag.compare(QStringView(entry.tag), Qt::CaseInsensitive) == 0)
             return entry.kind;
     }
     return std::nullopt;

@@ -1,9 +1,11 @@
 // How long a label takes on the station's one thread, step by step: reading
 // the layout file, preparing it over the ticket line, painting it at the
 // label printer's resolution and into a PDF, and (with --cups) handing it to
-// the printing system, which the validation of a line waits for. Prints the
-// figures; run by hand:
-//     bench_label [LAYOUT.fr3] [--cups N]
+// the printing system, which the validation of a line waits for. Without a
+// layout file it measures the built-in label with a Code 128 of the order's
+// number and a PNG logo added (--plain: the built-in label alone). Prints
+// the figures; run by hand:
+//     bench_label [LAYOUT.fr3] [--plain] [--cups N]
 
 #include "tickets/CupsPrintTarget.h"
 #include "tickets/LabelLayoutFile.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -59,11 +62,38 @@ int main(int argc, char *argv[])
         arguments.remove(i, qMin<qsizetype>(2, arguments.size() - i));
     }
 
+    const bool plain = arguments.removeAll(u"--plain"_s) > 0;
     QTemporaryDir dir;
     QString layoutPath = arguments.value(0);
     if (layoutPath.isEmpty()) {
         layoutPath = dir.filePath(u"Etiquette_2X4.fr3"_s);
-        LabelLayoutFile::write(LabelReport::builtIn(), layoutPath);
+        LabelReport label = LabelReport::builtIn();
+        if (!plain) {
+            // A logo of 96 x 48 pixels at the left, the order's number as a Code 128 under the article.
+            QImage logo(96, 48, QImage::Format_RGB32);
+            logo.fill(Qt::white);
+            QPainter painter(&logo);
+            painter.fillRect(8, 8, 80, 32, Qt::black);
+            painter.end();
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            logo.save(&buffer, "PNG");
+            LabelBand &title = label.pages()[0].bands()[0];
+            LabelObject picture(LabelObject::Kind::Picture);
+            picture.setName(u"Logo"_s);
+            picture.setGeometry(QRectF(0, 0, 24, 12));
+            picture.setPictureData(png);
+            title.objects().append(picture);
+            LabelObject code(LabelObject::Kind::Barcode);
+            code.setName(u"Code"_s);
+            code.setGeometry(QRectF(30, 50, 90, 20));
+            code.attributes().setValue(u"BarType"_s, u"bcCode128"_s);
+            code.attributes().setValue(u"Expression"_s, u"<Ticet.\"NUM_VENTE\">"_s);
+            code.attributes().setValue(u"ShowText"_s, u"False"_s);
+            title.objects().append(code);
+        }
+        LabelLayoutFile::write(label, layoutPath);
     }
     const QList<LabelDataset> datasets = { TicketReport::sampleDataset() };
     out << "layout " << layoutPath << Qt::endl;
@@ -73,6 +103,11 @@ int main(int argc, char *argv[])
     measure(u"prepare over one line"_s, 500, [&] { report.prepare(datasets); });
     measure(u"paint at 203 dpi"_s, 200,
             [&] { LabelRenderer::renderImage(report.preparedPages().pages.first(), 203); });
+    measure(u"read, prepare, paint at 203 dpi"_s, 200, [&] {
+        report.loadFromFile(layoutPath);
+        report.prepare(datasets);
+        LabelRenderer::renderImage(report.preparedPages().pages.first(), 203);
+    });
     measure(u"paint into a PDF"_s, 100, [&] {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);

@@ -5,6 +5,7 @@
 #include "tickets/LabelDesignDocument.h"
 #include "tickets/LabelLayoutFile.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,7 +29,15 @@ enum class Edit {
     BandHeight,
     AddText,
     AddTextAndBand,
-    Delete
+    Delete,
+    AddLine,
+    AddShape,
+    AddPicture,
+    AddBarcode,
+    Duplicate,
+    AddBand,
+    RemoveBand,
+    BandProperties,
 };
 } // namespace
 
@@ -46,6 +55,7 @@ private slots:
     void editThatChangesNothingIsNoStep();
     void newDocumentGetsADefaultPage();
     void save();
+    void saveKeepsTheRestOfTheFile();
 };
 
 void TestLabelDesignDocument::editUndoRedo_data()
@@ -63,6 +73,14 @@ void TestLabelDesignDocument::editUndoRedo_data()
     QTest::newRow("add a text") << Edit::AddText;
     QTest::newRow("add a text to a page without band") << Edit::AddTextAndBand;
     QTest::newRow("delete two objects") << Edit::Delete;
+    QTest::newRow("add a line") << Edit::AddLine;
+    QTest::newRow("add an ellipse") << Edit::AddShape;
+    QTest::newRow("add a picture from a file") << Edit::AddPicture;
+    QTest::newRow("add a QR code of the order's number") << Edit::AddBarcode;
+    QTest::newRow("duplicate two objects") << Edit::Duplicate;
+    QTest::newRow("add a page footer") << Edit::AddBand;
+    QTest::newRow("remove a band with its objects") << Edit::RemoveBand;
+    QTest::newRow("band properties") << Edit::BandProperties;
 }
 
 void TestLabelDesignDocument::editUndoRedo()
@@ -153,6 +171,65 @@ void TestLabelDesignDocument::editUndoRedo()
     case Edit::Delete:
         document.deleteObjects({ article, number });
         QCOMPARE(document.page(0).bands().at(0).objects().size(), 0);
+        break;
+    case Edit::AddLine: {
+        const LabelElementRef added = document.addLine(0, 0, QRectF(0, 70, 140, 0));
+        QCOMPARE(document.object(added).kind(), LabelObject::Kind::Line);
+        QCOMPARE(document.object(added).name(), QStringLiteral("Line1"));
+        QCOMPARE(document.object(added).frame().sides, int(LabelFrame::Left));
+        break;
+    }
+    case Edit::AddShape: {
+        const LabelElementRef added
+            = document.addShape(0, 0, QRectF(0, 0, 20, 20), LabelObject::Shape::Ellipse);
+        QCOMPARE(document.object(added).shape(), LabelObject::Shape::Ellipse);
+        break;
+    }
+    case Edit::AddPicture: {
+        QTemporaryDir dir;
+        QImage logo(8, 4, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(dir.filePath(u"logo.png"_qs)));
+        QVERIFY_THROWS_EXCEPTION(
+            StationError, document.addPicture(0, 0, QRectF(0, 0, 20, 10), dir.filePath(u"absent.png"_qs)));
+        const LabelElementRef added
+            = document.addPicture(0, 0, QRectF(0, 0, 20, 10), dir.filePath(u"logo.png"_qs));
+        QCOMPARE(QImage::fromData(document.object(added).pictureData()).size(), QSize(8, 4));
+        break;
+    }
+    case Edit::AddBarcode: {
+        const LabelElementRef added
+            = document.addBarcode(0, 0, QRectF(100, 0, 40, 40), QStringLiteral("bcCodeQR"),
+                                  QStringLiteral("<Ticet.\"NUM_VENTE\">"));
+        QCOMPARE(document.object(added).kind(), LabelObject::Kind::Barcode2D);
+        QCOMPARE(document.object(added).tagName(), QStringLiteral("TfrxBarcode2DView"));
+        break;
+    }
+    case Edit::Duplicate: {
+        const QList<LabelElementRef> copies = document.duplicateObjects({ number, article });
+        QCOMPARE(copies.size(), 2);
+        QCOMPARE(document.object(copies.at(1)).text(), document.object(article).text());
+        QCOMPARE(document.object(copies.at(1)).geometry().topLeft(),
+                 document.object(article).geometry().topLeft() + QPointF(8, 8));
+        QVERIFY(document.object(copies.at(0)).name() != document.object(number).name());
+        break;
+    }
+    case Edit::AddBand: {
+        const LabelElementRef added = document.addBand(0, LabelBand::Kind::PageFooter, 18.89765);
+        QCOMPARE(document.band(added).kind(), LabelBand::Kind::PageFooter);
+        QCOMPARE(document.band(added).name(), QStringLiteral("PageFooter1"));
+        break;
+    }
+    case Edit::RemoveBand:
+        document.removeBand(title);
+        QCOMPARE(document.page(0).bands().size(), 1);
+        break;
+    case Edit::BandProperties:
+        document.setBandAttributes(title,
+                                   { { QStringLiteral("Name"), QStringLiteral("Titre") },
+                                     { QStringLiteral("PrintOnFirstPage"), QStringLiteral("False") } });
+        QCOMPARE(document.band(title).name(), QStringLiteral("Titre"));
+        QVERIFY(!document.band(title).printsOnFirstPage());
         break;
     }
 
@@ -247,5 +324,30 @@ void TestLabelDesignDocument::save()
     QVERIFY(LabelLayoutFile::read(other) == unnamed.report());
 }
 
-QTEST_GUILESS_MAIN(TestLabelDesignDocument)
+void TestLabelDesignDocument::saveKeepsTheRestOfTheFile()
+{
+    // An older engine's file, edited, saved, the edit undone and saved
+    // again: the very file it was.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Etiquette_2X4.fr3"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("decimal-comma-crlf.fr3")), path));
+    const QByteArray original = contents(path);
+    LabelDesignDocument document(LabelLayoutFile::read(path), path);
+    document.addBarcode(0, 0, QRectF(0, 0, 100, 30), QStringLiteral("bcCode128"),
+                        QStringLiteral("<Ticet.\"NUM_VENTE\">"));
+    document.duplicateObjects({ LabelElementRef { 0, 0, 0 } });
+    document.setBandHeight(LabelElementRef { 0, 0, -1 }, 100);
+    document.save();
+    const QByteArray edited = contents(path);
+    QVERIFY(edited.contains("Height=\"100\""));
+    QVERIFY(edited.contains("\r\n      <TfrxBarCodeView Name=\"BarCode1\""));
+    QVERIFY(edited.contains("<TfrxDMPPage Name=\"Page2\""));
+    QVERIFY(LabelLayoutFile::fromXml(edited, path).pages().at(0).bands().at(0).objects().size() == 4);
+    while (document.undoStack()->canUndo())
+        document.undoStack()->undo();
+    document.save();
+    QCOMPARE(contents(path), original);
+}
+
+QTEST_MAIN(TestLabelDesignDocument)
 #include "tst_labeldesigndocument.moc"

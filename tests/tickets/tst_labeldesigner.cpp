@@ -54,6 +54,7 @@ private slots:
     void textAndFields();
     void fontAndPagePanels();
     void addText();
+    void addEveryKindAndUndo();
     void saveAsksForANameWhenThereIsNone();
     void closingWithChanges_data();
     void closingWithChanges();
@@ -306,6 +307,57 @@ void TestLabelDesigner::addText()
     QTest::keyClicks(designer->findChild<QPlainTextEdit *>(QStringLiteral("text")), QStringLiteral("Merci"));
     QCOMPARE(designer->document().object(selection.first()).text(), QStringLiteral("Merci"));
     QCOMPARE(designer->document().undoStack()->count(), 2);
+}
+
+void TestLabelDesigner::addEveryKindAndUndo()
+{
+    // The cook adds a line, a shape, a picture from a file, a bar code of the
+    // order's number, a copy of it and a page footer, removes the footer, and
+    // the preview shows the bar code as it prints; undoing every step gives
+    // the label back as it was.
+    auto designer = makeDesigner(TicketReport::layoutFileName());
+    QVERIFY(designer);
+    QImage logo(16, 8, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    QVERIFY(logo.save(m_dir.filePath(u"logo.png"_qs)));
+    designer->setPictureChooser([this] { return m_dir.filePath(u"logo.png"_qs); });
+    const auto trigger = [&](const char *name) {
+        QAction *action = designer->findChild<QAction *>(QString::fromLatin1(name));
+        QVERIFY2(action, name);
+        action->trigger();
+    };
+    const LabelReport start = designer->document().report();
+    trigger("addLine");
+    trigger("addShape");
+    trigger("addPicture");
+    trigger("addBarcode");
+    const QList<LabelElementRef> code = designer->canvas()->selection();
+    QCOMPARE(designer->document().object(code.first()).kind(), LabelObject::Kind::Barcode);
+    // Move the code under the article, clear of the texts, so that the preview can be read.
+    designer->document().setGeometry(code, { QRectF(0, 75, 140, 0) });
+    trigger("duplicateObjects");
+    QCOMPARE(designer->canvas()->selection().size(), 1);
+    trigger("addBandPageFooter");
+    QCOMPARE(designer->document().page(0).bands().size(), 3);
+    // A click into the new band makes it the current one.
+    const QRectF footer = designer->canvas()->widgetRect(LabelElementRef { 0, 2, -1 });
+    QTest::mouseClick(designer->canvas(), Qt::LeftButton, {},
+                      (footer.bottomRight() - QPointF(3, 3)).toPoint());
+    QCOMPARE(designer->canvas()->currentBand(), 2);
+    trigger("removeBand");
+    QCOMPARE(designer->document().page(0).bands().size(), 2);
+    QCOMPARE(m_errors, QStringList());
+
+    const QList<LabelObject> &objects = designer->document().page(0).bands().at(0).objects().items();
+    QCOMPARE(objects.size(), 2 + 5);
+    QCOMPARE(objects.at(4).kind(), LabelObject::Kind::Picture);
+    QVERIFY(!QImage::fromData(objects.at(4).pictureData()).isNull());
+
+    const int steps = designer->document().undoStack()->count();
+    QCOMPARE(steps, 8);
+    for (int i = 0; i < steps; ++i)
+        trigger("undo");
+    QVERIFY(designer->document().report() == start);
 }
 
 void TestLabelDesigner::saveAsksForANameWhenThereIsNone()

@@ -19,6 +19,8 @@ private slots:
     void roundTrip();
     void foreignWriterKeptVerbatim();
     void editRewritesOnlyTheEditedAttribute();
+    void olderEngineVersions();
+    void editKeepsTheFileStyle();
     void sampleFigures();
     void damaged_data();
     void damaged();
@@ -27,55 +29,55 @@ private slots:
 
 void TestLabelLayout::roundTrip_data()
 {
+    // Every file that opens is written back byte for byte when nothing was edited.
     QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("sameBytes");
-    QTest::newRow("the built-in label") << sampleLayout() << true;
+    QTest::newRow("the built-in label") << sampleLayout();
     QTest::newRow("unknown elements and attributes at every level")
-        << fixture(QStringLiteral("unknown-parts.fr3")) << true;
-    QTest::newRow("another writer's quoting and indentation")
-        << fixture(QStringLiteral("other-writer.fr3")) << false;
-    // Saved again and again, a layout with text between its elements must not
-    // grow by a line each time.
-    QTest::newRow("stray text between elements") << fixture(QStringLiteral("stray-text.fr3")) << false;
-    // A carriage return written as a reference is not a line end.
+        << fixture(QStringLiteral("unknown-parts.fr3"));
+    QTest::newRow("another writer's quoting and indentation") << fixture(QStringLiteral("other-writer.fr3"));
+    QTest::newRow("stray text between elements") << fixture(QStringLiteral("stray-text.fr3"));
     QTest::newRow("stray text with a carriage return reference")
-        << fixture(QStringLiteral("stray-text-return.fr3")) << false;
+        << fixture(QStringLiteral("stray-text-return.fr3"));
+    QTest::newRow("older engine: decimal commas, CR LF, dialog and dot-matrix pages")
+        << fixture(QStringLiteral("decimal-comma-crlf.fr3"));
+    QTest::newRow("another decimal separator") << fixture(QStringLiteral("arabic-separator.fr3"));
+    QTest::newRow("every band kind") << fixture(QStringLiteral("every-band.fr3"));
+    QTest::newRow("objects on the page") << fixture(QStringLiteral("page-objects.fr3"));
 }
 
 void TestLabelLayout::roundTrip()
 {
     QFETCH(QString, path);
-    QFETCH(bool, sameBytes);
 
     const LabelReport read = LabelLayoutFile::read(path);
     const QByteArray written = LabelLayoutFile::toXml(read);
-    const LabelReport reread = LabelLayoutFile::fromXml(written, path);
-    QVERIFY(reread == read);
-    QCOMPARE(LabelLayoutFile::toXml(reread), written);
-    if (sameBytes)
-        QCOMPARE(QString::fromUtf8(written), QString::fromUtf8(contents(path)));
+    QCOMPARE(written, contents(path));
+    QVERIFY(LabelLayoutFile::fromXml(written, path) == read);
 }
 
 void TestLabelLayout::foreignWriterKeptVerbatim()
 {
-    // Unknown elements come back as the very text they had, whatever quoting,
-    // references and indentation their writer used.
+    // An edited object keeps its writer's quoting: only the edited value changes.
     const QString path = fixture(QStringLiteral("other-writer.fr3"));
-    const QString written = QString::fromUtf8(LabelLayoutFile::toXml(LabelLayoutFile::read(path)));
-    QVERIFY2(
-        written.contains(u"<Variables>\n\t\t<item Name='A&amp;B' Value=\"&quot;x&quot;\"/>\n\t</Variables>"),
-        qPrintable(written));
-    // Known elements are written in the report XML's own style, with the same values.
-    QVERIFY(written.contains(u"Text=\"[Ticet.&#34;NUM_VENTE&#34;]\""));
-    QVERIFY(written.contains(u"<TfrxShapeView Name=\"Shape1\""));
-    QVERIFY(written.contains(u"LeftMargin=\"1.0\""));
+    LabelReport report = LabelLayoutFile::read(path);
+    LabelObject &memo = report.pages()[0].bands()[0].objects()[0];
+    memo.setGeometry(memo.geometry().translated(1, 0));
+    memo.attributes().remove(u"Font.Style");
+    memo.attributes().setValue(QStringLiteral("VAlign"), QStringLiteral("vaCenter"));
+    QString expected = QString::fromUtf8(contents(path));
+    expected.replace(QStringLiteral("<TfrxMemoView Name='Memo1' Left='4.0'"),
+                     QStringLiteral("<TfrxMemoView Name='Memo1' Left='5'"));
+    expected.replace(QStringLiteral(" Font.Style='1'"), QString());
+    expected.replace(QStringLiteral("Text='[Ticet.\"NUM_VENTE\"]'/>"),
+                     QStringLiteral("Text='[Ticet.\"NUM_VENTE\"]' VAlign=\"vaCenter\"/>"));
+    QCOMPARE(QString::fromUtf8(LabelLayoutFile::toXml(report)), expected);
 }
 
 void TestLabelLayout::editRewritesOnlyTheEditedAttribute()
 {
     const QString path = fixture(QStringLiteral("unknown-parts.fr3"));
     LabelReport report = LabelLayoutFile::read(path);
-    LabelBand &master = report.pages()[0].bands()[1];
+    LabelBand &master = report.pages()[0].bands()[2];
     QCOMPARE(master.name(), QStringLiteral("MasterData1"));
     LabelObject &number = master.objects()[0];
     QCOMPARE(number.name(), QStringLiteral("Numero"));
@@ -99,6 +101,54 @@ void TestLabelLayout::editRewritesOnlyTheEditedAttribute()
     QVERIFY(!withoutNumber.contains(u"Name=\"Numero\""));
     QVERIFY(withoutNumber.indexOf(u"<TfrxBarcodeView") < withoutNumber.indexOf(u"Name=\"Article\""));
     QVERIFY(withoutNumber.indexOf(u"<TfrxBarcodeView") > withoutNumber.indexOf(u"<TfrxMasterData"));
+}
+
+void TestLabelLayout::olderEngineVersions()
+{
+    // Written by an older engine on a Windows set to French: decimal commas,
+    // E-notation, negative figures, Memo.Text and Memo.UTF8 for the texts,
+    // a data page, a dialog page and a dot-matrix page beside the label's page.
+    const LabelReport report = LabelLayoutFile::read(fixture(QStringLiteral("decimal-comma-crlf.fr3")));
+    QCOMPARE(report.pages().size(), 1);
+    const LabelPage &page = report.pages().at(0);
+    QCOMPARE(page.paperSize(), QSizeF(57.5, 40));
+    QCOMPARE(page.margins(), QMarginsF(2.5, 1.25, 2.5, 0));
+    const LabelBand &title = page.bands().at(0);
+    QCOMPARE(title.height(), 79.37013);
+    const LabelObject &number = title.objects().at(0);
+    QCOMPARE(number.geometry(), QRectF(-1.5, 3.77953, 198.42532, 45.35436));
+    QCOMPARE(number.text(), QStringLiteral("N° [Ticet.\"NUM_VENTE\"]"));
+    QCOMPARE(title.objects().at(1).text(), QStringLiteral("Crêpe"));
+
+    const LabelReport arabic = LabelLayoutFile::read(fixture(QStringLiteral("arabic-separator.fr3")));
+    QCOMPARE(arabic.pages().at(0).margins().left(), 1.5);
+    QCOMPARE(arabic.pages().at(0).bands().at(0).height(), 56.5);
+}
+
+void TestLabelLayout::editKeepsTheFileStyle()
+{
+    // An edit writes its figures with the file's decimal separator and its
+    // texts where the file keeps them; new elements take the file's line ends.
+    const QString path = fixture(QStringLiteral("decimal-comma-crlf.fr3"));
+    LabelReport report = LabelLayoutFile::read(path);
+    LabelBand &title = report.pages()[0].bands()[0];
+    title.setHeight(80.25);
+    title.objects()[0].setText(QStringLiteral("[Ticet.\"NUM_VENTE\"]"));
+    title.objects().append(LabelObject::newMemo(QStringLiteral("Memo9"), QRectF(0, 0, 10, 10)));
+    const QString written = QString::fromUtf8(LabelLayoutFile::toXml(report));
+    QString expected = QString::fromUtf8(contents(path));
+    expected.replace(QStringLiteral("Height=\"79,37013\""), QStringLiteral("Height=\"80,25\""));
+    expected.replace(QStringLiteral("Memo.Text=\"N° [Ticet.&#34;NUM_VENTE&#34;]\""),
+                     QStringLiteral("Memo.Text=\"[Ticet.&#34;NUM_VENTE&#34;]\""));
+    expected.replace(
+        QStringLiteral("Memo.UTF8=\"Cr&#195;&#170;pe\"/>\r\n"),
+        QStringLiteral("Memo.UTF8=\"Cr&#195;&#170;pe\"/>\r\n      <TfrxMemoView Name=\"Memo9\""));
+    QVERIFY2(written.startsWith(expected.left(expected.indexOf(u"<TfrxMemoView Name=\"Memo9\""))),
+             qPrintable(written));
+    QVERIFY(written.contains(QStringLiteral("Text=\"\"/>\r\n    </TfrxReportTitle>")));
+    QVERIFY(!written.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+    QVERIFY(LabelLayoutFile::fromXml(written.toUtf8(), path).pages().at(0).bands().at(0).objects().size()
+            == 3);
 }
 
 void TestLabelLayout::sampleFigures()

@@ -130,6 +130,9 @@ private slots:
     void sampleShowsFirstRowOnly();
     void bands_data();
     void bands();
+    void everyBandKind_data();
+    void everyBandKind();
+    void objectsOnThePage();
     void masterDataWithoutDataset_data();
     void masterDataWithoutDataset();
     void missingDatasetIsAnError();
@@ -250,6 +253,87 @@ void TestLabelRenderer::bands()
     QCOMPARE(pages, expected);
 }
 
+void TestLabelRenderer::everyBandKind_data()
+{
+    QTest::addColumn<QString>("changes"); // attribute edits "band:name=value", ";" between
+    QTest::addColumn<QStringList>("expected"); // "text@top mm", page by page
+
+    // Bands of 5 mm on a page of 100 mm; two rows of different articles, so two groups.
+    QTest::newRow("in the old engine's order")
+        << QString()
+        << QStringList(
+               { QStringLiteral("T@0 H@5 CH@10 DH@15 GPizza@20 M1@25 C@30 d@35 GF@40 GTacos@45 M2@50 C@55 "
+                                "d@60 GF@65 DF@70 S@75 CF@90 F1@95") });
+    QTest::newRow("page header and footer left off the first and last page")
+        << QStringLiteral("PageHeader1:PrintOnFirstPage=False;PageFooter1:PrintOnLastPage=False")
+        << QStringList({ QStringLiteral("T@0 CH@5 DH@10 GPizza@15 M1@20 C@25 d@30 GF@35 GTacos@40 M2@45 C@50 "
+                                        "d@55 GF@60 DF@65 S@70 CF@90") });
+    QTest::newRow("one group for both rows")
+        << QStringLiteral("GroupHeader1:Condition=Ticet.\"NUM_VENTE\"")
+        << QStringList(
+               { QStringLiteral("T@0 H@5 CH@10 DH@15 GPizza@20 M1@25 C@30 d@35 M2@40 C@45 d@50 GF@55 DF@60 "
+                                "S@65 CF@90 F1@95") });
+    QTest::newRow("a higher band makes the page break, headers again on the next page")
+        << QStringLiteral("ReportTitle1:Height=300")
+        << QStringList(
+               { QStringLiteral("T@0 H@79 CH@84 DH@89 CF@90 F1@95"),
+                 QStringLiteral("H@0 CH@5 GPizza@10 M1@15 C@20 d@25 GF@30 GTacos@35 M2@40 C@45 d@50 GF@55 "
+                                "DF@60 S@65 CF@90 F2@95") });
+}
+
+void TestLabelRenderer::everyBandKind()
+{
+    QFETCH(QString, changes);
+    QFETCH(QStringList, expected);
+
+    LabelReport layout = LabelLayoutFile::read(fixture(QStringLiteral("every-band.fr3")));
+    LabelPage &page = layout.pages()[0];
+    for (const QString &change : changes.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype colon = change.indexOf(u':');
+        const qsizetype equals = change.indexOf(u'=');
+        for (qsizetype b = 0; b < page.bands().size(); ++b) {
+            if (page.bands().at(b).name() == change.left(colon))
+                page.bands()[b].attributes().setValue(change.mid(colon + 1, equals - colon - 1),
+                                                      change.mid(equals + 1));
+        }
+    }
+    DbRow pizza = ticketRow(57, QStringLiteral("Pizza"));
+    DbRow tacos = ticketRow(57, QStringLiteral("Tacos"));
+    const PreparedLabel label = LabelRenderer::prepare(layout, { ticet({ pizza, tacos }) });
+    QStringList pages;
+    for (const PreparedLabel::Page &prepared : label.pages) {
+        QStringList items;
+        for (const PreparedLabel::Item &item : prepared.items)
+            items.append(item.text + u'@'
+                         + QString::number(qRound(item.object.geometry().top() * 25.4 / 96)));
+        pages.append(items.join(u' '));
+    }
+    QCOMPARE(pages, expected);
+}
+
+void TestLabelRenderer::objectsOnThePage()
+{
+    // A layout with no band at all: its objects stand on the page and print
+    // at their place within the margins, a variable of the layout shows its
+    // value and an unknown one nothing.
+    const LabelReport layout = LabelLayoutFile::read(fixture(QStringLiteral("page-objects.fr3")));
+    const PreparedLabel label
+        = LabelRenderer::prepare(layout, { ticet({ ticketRow(57, QStringLiteral("Pizza")) }) });
+    QCOMPARE(label.pages.size(), 1);
+    QCOMPARE(label.pages.at(0).items.size(), 3);
+    QCOMPARE(label.pages.at(0).items.at(0).text, QStringLiteral("57"));
+    QCOMPARE(label.pages.at(0).items.at(2).text, QStringLiteral("Cuisine"));
+    const QImage image = LabelRenderer::renderImage(label.pages.at(0), dpi);
+    keepScreenshot(QStringLiteral("label-page-objects.png"), image);
+    // The number's ink in the top part, inside the margins; the black box under it.
+    const QRectF ink = inkMm(image.copy(0, 0, image.width(), int(12 * dpi / 25.4)));
+    QVERIFY2(ink.top() >= 1 && ink.left() > 1 && ink.right() < 39,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(ink.left()).arg(ink.top()).arg(ink.right())));
+    const int boxY = int((1 + 55.0 * 25.4 / 96) * dpi / 25.4);
+    QCOMPARE(qGray(image.pixel(int(3 * dpi / 25.4), boxY)), 0);
+    QCOMPARE(qGray(image.pixel(int(0.5 * dpi / 25.4), boxY)), 255); // in the margin
+}
+
 void TestLabelRenderer::masterDataWithoutDataset_data()
 {
     QTest::addColumn<QString>("rowCount");
@@ -314,8 +398,8 @@ void TestLabelRenderer::text_data()
         << QString() << QStringLiteral("[ ticet . \"article\" ]") << QStringLiteral("Pizza");
     QTest::newRow("the component's name")
         << QString() << QStringLiteral("[Ticet1.\"ARTICLE\"]") << QStringLiteral("Pizza");
-    QTest::newRow("an expression that is no field stays")
-        << QString() << QStringLiteral("[promo] [a + b]") << QStringLiteral("[promo] [a + b]");
+    QTest::newRow("an unknown variable prints empty, an expression that is no field stays")
+        << QString() << QStringLiteral("[promo] [a + b]") << QStringLiteral(" [a + b]");
     QTest::newRow("an unclosed bracket stays")
         << QString() << QStringLiteral("[Ticet.\"NUM_VENTE\"") << QStringLiteral("[Ticet.\"NUM_VENTE\"");
     QTest::newRow("a closing bracket inside quotes")
@@ -564,14 +648,15 @@ void TestLabelRenderer::wordWrap_data()
     // Two words that fit the box's width only one at a time.
     const QString twoWords = QStringLiteral("HHHHHHH HHHHHHH");
     QTest::newRow("wraps by default") << QString() << twoWords << 2;
-    QTest::newRow("one line, cut at the box, without wrap") << QStringLiteral("WordWrap=\"False\"") << twoWords << 1;
+    QTest::newRow("one line, cut at the box, without wrap")
+        << QStringLiteral("WordWrap=\"False\"") << twoWords << 1;
     // The longest article the column holds: cut at the box, never beyond it.
     QString article;
     while (article.size() < 150)
         article += QStringLiteral("شاورما دجاج ");
     QTest::newRow("150-letter Arabic article stays in the box") << QString() << article.left(150) << -1;
-    QTest::newRow("150-letter Arabic article on one line") << QStringLiteral("WordWrap=\"False\"")
-                                                           << article.left(150) << 1;
+    QTest::newRow("150-letter Arabic article on one line")
+        << QStringLiteral("WordWrap=\"False\"") << article.left(150) << 1;
 }
 
 void TestLabelRenderer::wordWrap()
@@ -580,7 +665,8 @@ void TestLabelRenderer::wordWrap()
     QFETCH(QString, text);
     QFETCH(int, lines);
 
-    const QImage image = renderFirstPage(oneMemo(attributes + QStringLiteral(" Font.Height=\"-16\""), text), {});
+    const QImage image
+        = renderFirstPage(oneMemo(attributes + QStringLiteral(" Font.Height=\"-16\""), text), {});
     const QRectF ink = inkMm(image);
     // the box's edges fall inside a device pixel, which may take ink
     const double pixel = toMm(1);
