@@ -13,7 +13,7 @@ libasound2-dev alsa-utils
 cups cups-client cups-bsd printer-driver-cups-pdf
 espeak-ng sox
 fonts-crosextra-carlito fonts-dejavu-core fonts-liberation fonts-noto-core
-xvfb xauth imagemagick poppler-utils
+xvfb xauth imagemagick poppler-utils xdotool x11-utils
 xcompmgr
 chromium nodejs npm
 clang libclang-rt-14-dev
