@@ -63,6 +63,28 @@ const FbClient &FbClient::load(const QString &library)
     return *client;
 }
 
+namespace {
+
+// The first text that a status vector carries: for a network error, the
+// server's host name as the database text gave it.
+QString firstStringArgument(const ISC_STATUS *status)
+{
+    const ISC_STATUS *end = status + ISC_STATUS_LENGTH - 1;
+    for (const ISC_STATUS *item = status; item < end && *item != isc_arg_end;) {
+        if (item[0] == isc_arg_string || item[0] == isc_arg_interpreted)
+            return QString::fromLocal8Bit(reinterpret_cast<const char *>(item[1]));
+        if (item[0] == isc_arg_cstring) {
+            if (item + 2 >= end)
+                break;
+            return QString::fromLocal8Bit(reinterpret_cast<const char *>(item[2]), qsizetype(item[1]));
+        }
+        item += 2;
+    }
+    return {};
+}
+
+} // namespace
+
 DbError FbClient::error(const ISC_STATUS *status, const QString &context) const
 {
     QStringList lines;
@@ -76,7 +98,7 @@ DbError FbClient::error(const ISC_STATUS *status, const QString &context) const
     if (status[1] == isc_login)
         message = StationTexts::loginRefused();
     else if (DbError::isConnectionLostCode(status[1]))
-        message = StationTexts::serverUnreachable();
+        message = StationTexts::serverUnreachable(firstStringArgument(status));
     else if (message.isEmpty())
         message = StationTexts::databaseError(long(status[1]));
     if (!context.isEmpty())

@@ -228,9 +228,11 @@ inline QString loginRefused()
     return QStringLiteral("La base de données refuse l'utilisateur ou le mot de passe de la station "
                           "(station.ini, [database] password=).");
 }
-inline QString serverUnreachable()
+/// server: the host as the database text names it; may be empty.
+inline QString serverUnreachable(const QString &server)
 {
-    return QStringLiteral("Le serveur de la base de données ne répond pas.");
+    return server.isEmpty() ? QStringLiteral("Le serveur de la base de données ne répond pas.")
+                            : QStringLiteral("Le serveur de la base de données « %1 » ne répond pas.").arg(server);
 }
 inline QString noAnswer()
 {

@@ -379,8 +379,8 @@ void TestLabelRenderer::missingDatasetIsAnError()
     try {
         LabelRenderer::prepare(layout, { ticet({}) });
     } catch (const StationError &error) {
-        QVERIFY2(error.message().contains(u"\"Clients\""), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(u"\"MasterData1\""), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(u"« Clients »"), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(u"« MasterData1 »"), qPrintable(error.message()));
     }
 }
 
@@ -403,11 +403,11 @@ void TestLabelRenderer::text_data()
     QTest::newRow("an unclosed bracket stays")
         << QString() << QStringLiteral("[Ticet.\"NUM_VENTE\"") << QStringLiteral("[Ticet.\"NUM_VENTE\"");
     QTest::newRow("a closing bracket inside quotes")
-        << QString() << QStringLiteral("[Ticet.\"A]B\"]") << QStringLiteral("!\"A]B\"");
+        << QString() << QStringLiteral("[Ticet.\"A]B\"]") << QStringLiteral("!« A]B »");
     QTest::newRow("a field the dataset lacks is an error")
-        << QString() << QStringLiteral("[Ticet.\"TAILLE\"]") << QStringLiteral("!\"TAILLE\"");
+        << QString() << QStringLiteral("[Ticet.\"TAILLE\"]") << QStringLiteral("!« TAILLE »");
     QTest::newRow("a dataset that is not there is an error")
-        << QString() << QStringLiteral("[Clients.\"NOM\"]") << QStringLiteral("!\"Clients\"");
+        << QString() << QStringLiteral("[Clients.\"NOM\"]") << QStringLiteral("!« Clients »");
     QTest::newRow("the field it is bound to, whatever its text")
         << QStringLiteral("DataField=\"ARTICLE\" DataSetName=\"Ticet\"")
         << QStringLiteral("[Ticet.\"NUM_VENTE\"]") << QStringLiteral("Pizza");
@@ -437,7 +437,7 @@ void TestLabelRenderer::text()
     } catch (const StationError &error) {
         QVERIFY2(shown.startsWith(u'!'), qPrintable(error.message()));
         QVERIFY2(error.message().contains(shown.mid(1)), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(u"\"Memo1\""), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(u"« Memo1 »"), qPrintable(error.message()));
     }
 }
 
