@@ -1,6 +1,6 @@
 #include "forms/TVente_au_comptoir_zedivad.h"
 
-#include "app/ConnectionFile.h"
+#include "data/ConnectionFile.h"
 #include "app/Fonts.h"
 #include "app/GlobalHotKey.h"
 #include "app/LocalIPAddress.h"

@@ -2,7 +2,7 @@
 // renders or prints one order line's label as the station does.
 
 #include "ToolCommand.h"
-#include "app/ConnectionFile.h"
+#include "data/ConnectionFile.h"
 #include "app/StationError.h"
 #include "data/DataModule.h"
 #include "tickets/CupsPrintTarget.h"

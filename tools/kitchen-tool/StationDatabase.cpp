@@ -1,6 +1,6 @@
 #include "StationDatabase.h"
 
-#include "app/ConnectionFile.h"
+#include "data/ConnectionFile.h"
 #include "app/StationError.h"
 #include "data/DbConnection.h"
 
