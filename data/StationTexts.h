@@ -1249,4 +1249,11 @@ inline QString webDisplayOnlyGet()
     return QStringLiteral("Cette page ne se lit qu'avec GET");
 }
 
+// Configuration
+inline QString connectionFileNoDatabase(const QString &path)
+{
+    return QStringLiteral("Le fichier de connexion \"%1\" ne donne aucune base de données sur sa ligne 1.")
+        .arg(path);
+}
+
 } // namespace StationTexts
