@@ -2,9 +2,6 @@
 
 #include "data/StationTexts.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSettings>
 #include <alsa/asoundlib.h>
 #include <cerrno>
 
@@ -30,6 +27,12 @@ AlsaSink::AlsaSink(QString device)
         return true;
     }();
     Q_UNUSED(quiet);
+}
+
+void AlsaSink::setDevice(QString device)
+{
+    close();
+    m_device = std::move(device);
 }
 
 AlsaSink::~AlsaSink()
@@ -102,17 +105,4 @@ void AlsaSink::close()
         snd_pcm_drain(m_pcm);
     snd_pcm_close(m_pcm);
     m_pcm = nullptr;
-}
-
-QString AlsaSink::configuredDevice(const QString &directory)
-{
-    const QString path = QDir(directory).filePath(u"station.ini"_s);
-    if (QFileInfo::exists(path)) {
-        QSettings ini(path, QSettings::IniFormat);
-        // QSettings splits an unquoted value at commas: "plughw:0,0" comes back as a list.
-        const QString device = ini.value(u"audio/device"_s).toStringList().join(u',').trimmed();
-        if (!device.isEmpty())
-            return device;
-    }
-    return u"default"_s;
 }

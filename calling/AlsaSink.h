@@ -16,15 +16,13 @@ public:
     AlsaSink &operator=(const AlsaSink &) = delete;
 
     const QString &device() const { return m_device; }
+    /// Plays on device from the next announcement on.
+    void setDevice(QString device);
 
     bool open(const AudioFormat &format) override;
     void write(const QString &clipName, QByteArrayView samples) override;
     void close() override;
     QString errorString() const override { return m_error; }
-
-    /// The device named by "device=" in the [audio] section of station.ini in
-    /// directory, or "default" when there is none.
-    static QString configuredDevice(const QString &directory);
 
 private:
     QString m_device;

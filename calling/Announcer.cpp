@@ -1,19 +1,10 @@
 #include "calling/Announcer.h"
 
 #include "app/StationError.h"
-#include "calling/AlsaSink.h"
 #include "calling/AnnouncementPlan.h"
 #include "data/StationTexts.h"
 
-#include <QDir>
-
 using namespace Qt::StringLiterals;
-
-Announcer::Announcer(ClipLibrary clips, QObject *parent)
-    : Announcer(std::make_unique<AlsaSink>(AlsaSink::configuredDevice(QDir::currentPath())), std::move(clips),
-                parent)
-{
-}
 
 Announcer::Announcer(std::unique_ptr<AudioSink> sink, ClipLibrary clips, QObject *parent)
     : QObject(parent)

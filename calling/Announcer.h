@@ -14,10 +14,8 @@ class Announcer : public QObject
     Q_OBJECT
 
 public:
-    /// Plays the clips (the built-in ones unless told otherwise) on the ALSA
-    /// device named in station.ini of the working directory ("default" when it
-    /// names none).
-    explicit Announcer(ClipLibrary clips = ClipLibrary(), QObject *parent = nullptr);
+    /// Plays the clips on sink (the station's: an AlsaSink on the device its
+    /// configuration names).
     Announcer(std::unique_ptr<AudioSink> sink, ClipLibrary clips, QObject *parent = nullptr);
     ~Announcer() override;
 

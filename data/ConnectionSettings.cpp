@@ -1,6 +1,7 @@
 #include "data/ConnectionSettings.h"
 
 #include "app/StationError.h"
+#include "data/ConnectionFile.h"
 #include "data/IniFile.h"
 #include "data/StationTexts.h"
 
@@ -40,7 +41,43 @@ void readDisplay(const IniFile &ini, ConnectionSettings &settings)
         throw StationError(StationTexts::webDisplayBadSound(ini.value(section, QStringLiteral("websound"))));
 }
 
+// [audio]: the device the numbers are called on, as written ("plughw:1,0"
+// keeps its comma), without the quotes an installer may put around it.
+QString readSoundDevice(const IniFile &ini, const QString &fallback)
+{
+    QString device = ini.value(QStringLiteral("audio"), QStringLiteral("device"));
+    if (device.size() >= 2 && device.startsWith(u'"') && device.endsWith(u'"'))
+        device = device.mid(1, device.size() - 2).trimmed();
+    return device.isEmpty() ? fallback : device;
+}
+
 } // namespace
+
+ConnectionSettings ConnectionSettings::read(const QString &directory)
+{
+    // station.ini first: it gives the code page of a Ch.txt without a byte-order mark.
+    ConnectionSettings settings = fromWorkingDirectory(directory, QString());
+    // Named as the station names it when it reads its own folder.
+    const QString path = QDir(directory) == QDir::current()
+        ? ConnectionFile::fileName()
+        : QDir(directory).filePath(ConnectionFile::fileName());
+    const ConnectionFile file = ConnectionFile::read(path, settings.codepage);
+    settings.connectionFile = file.path();
+    settings.database = file.database();
+    if (settings.database.isEmpty())
+        throw StationError(StationTexts::connectionFileNoDatabase(QDir::toNativeSeparators(file.path())));
+    if (file.lines().size() > 1)
+        settings.serverLabel = file.serverLabel();
+    return settings;
+}
+
+QString ConnectionSettings::requireServerLabel() const
+{
+    if (!serverLabel)
+        throw StationError(StationTexts::connectionFileShort(QDir::toNativeSeparators(connectionFile), 1, 2,
+                                                             StationTexts::connectionLineServer()));
+    return *serverLabel;
+}
 
 ConnectionSettings ConnectionSettings::fromWorkingDirectory(const QString &directory, const QString &database)
 {
@@ -67,6 +104,7 @@ ConnectionSettings ConnectionSettings::fromWorkingDirectory(const QString &direc
     settings.callTimeoutSeconds = seconds(QStringLiteral("calltimeout"), stationCallTimeoutSeconds);
     checkCodepage(settings.codepage);
     readDisplay(ini, settings);
+    settings.soundDevice = readSoundDevice(ini, settings.soundDevice);
     return settings;
 }
 

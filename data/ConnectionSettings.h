@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
-/// How the station reaches its database: the database text (line 1 of the
-/// connection file) and the credentials and code page of the optional
-/// station.ini.
+/// The station's configuration, as its working folder gives it: the database
+/// text and the server label (lines 1 and 2 of the connection file Ch.txt),
+/// and what the optional station.ini says of the database, the sound and the
+/// customer display. read() reads both files once; the station, kitchen-tool
+/// and its label command take everything from the one value it returns.
 struct ConnectionSettings
 {
     /// Handed unchanged to the client library: a plain path opens the file with
@@ -35,12 +38,31 @@ struct ConnectionSettings
     /// [display] websound=yes: the page also says the numbers.
     bool displayWebSound = false;
 
+    /// The ALSA device the numbers are called on ([audio] device=).
+    QString soundDevice = QStringLiteral("default");
+
+    /// Line 2 of Ch.txt, shown in the status bar; none when the file has a
+    /// single line (requireServerLabel() then says so).
+    std::optional<QString> serverLabel;
+    /// The Ch.txt that read() read, as it names it in its messages.
+    QString connectionFile;
+
     /// The station's call timeout when station.ini names none.
     static constexpr int stationCallTimeoutSeconds = 3;
 
+    /// The whole configuration of the station working in directory:
+    /// station.ini first (see fromWorkingDirectory()), then Ch.txt in its code
+    /// page. Throws StationError, naming what is wrong, for anything
+    /// fromWorkingDirectory() refuses, for a Ch.txt that is missing, cannot
+    /// be read or holds no line, and for an empty database text.
+    static ConnectionSettings read(const QString &directory);
+
+    /// The server label; throws StationError when Ch.txt has no line 2.
+    QString requireServerLabel() const;
+
     /// Reads the [database] section of station.ini (password=, codepage=,
     /// locktimeout=, calltimeout=, clientlibrary=) and its [display] section
-    /// (web=, websound=) in the given folder over the defaults above; a missing
+    /// (web=, websound=) and [audio] device= in the given folder over the defaults above; a missing
     /// file leaves the defaults. Throws StationError for an unknown code page,
     /// naming it, for a lock timeout that is not a whole number of seconds
     /// (lock or call timeout), for a web= that is not ADDRESS:PORT or a

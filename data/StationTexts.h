@@ -1304,4 +1304,11 @@ inline QString labelPictureUnreadable(const QString &path)
     return QStringLiteral("L'image « %1 » ne peut pas être lue.").arg(path);
 }
 
+// Configuration
+inline QString connectionFileNoDatabase(const QString &path)
+{
+    return QStringLiteral("Le fichier de connexion \"%1\" ne donne aucune base de données sur sa ligne 1.")
+        .arg(path);
+}
+
 } // namespace StationTexts

@@ -11,12 +11,16 @@ class QWidget;
 /// through is shown with its own text, and the program goes on.
 namespace ErrorBox {
 
-/// Shows message in a modal error box (or hands it to the presenter set by a test).
+using Presenter = std::function<void(const QString &)>;
+
+/// Shows message in a modal error box over parent, or hands it to the
+/// presenter of parent or of the nearest widget above it that has one.
 void show(const QString &message, QWidget *parent = nullptr);
 
-/// Replaces the message box, for tests: each error goes to presenter instead.
+/// Replaces the message box over window and the dialogs it opens (its
+/// children), for tests: each error shown there goes to presenter instead.
 /// An empty function restores the message box.
-void setPresenter(std::function<void(const QString &)> presenter);
+void setPresenter(QWidget &window, Presenter presenter);
 
 /// Runs a handler; an error it lets through ends it and is shown with its own
 /// text. Returns false when the handler failed.

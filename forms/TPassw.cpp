@@ -30,31 +30,6 @@ const QString TPassw::liste_adminSql
 
 namespace {
 
-TPassw::MessagePresenter &presenter()
-{
-    static TPassw::MessagePresenter instance;
-    return instance;
-}
-
-std::function<void()> &quitFunction()
-{
-    static std::function<void()> instance;
-    return instance;
-}
-
-void present(QMessageBox::Icon icon, const QString &caption, const QString &text, bool stayOnTop)
-{
-    if (presenter()) {
-        presenter()(icon, caption, text);
-        return;
-    }
-    // No owner window: the box is centred on the screen.
-    QMessageBox box(icon, caption, text, QMessageBox::Ok);
-    if (stayOnTop)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
-}
-
 const QColor bandColour(0x54, 0x9E, 0x8A);
 const QColor labelColour(0x40, 0x00, 0x00);
 
@@ -150,6 +125,8 @@ TPassw *TPassw::create(TVente_au_comptoir_zedivad &main)
     Host host;
     host.stopStartupTimer = [&main] { main.Timer1->stop(); };
     host.loggedIn = [&main](const DbQuery &user) { loginSucceeded(main, user); };
+    host.presentMessage = main.loginMessagePresenter();
+    host.quit = main.loginQuitFunction();
     return new TPassw(main.UniConnection1, &main.LAnge, std::move(host), &main);
 }
 
@@ -310,14 +287,18 @@ void TPassw::buildLayout()
     setTabOrder(cxTextEdit1, cxTextEdit2);
 }
 
-void TPassw::setMessagePresenter(MessagePresenter newPresenter)
+void TPassw::present(QMessageBox::Icon icon, const QString &caption, const QString &text,
+                     bool stayOnTop) const
 {
-    presenter() = std::move(newPresenter);
-}
-
-void TPassw::setQuitFunction(std::function<void()> quit)
-{
-    quitFunction() = std::move(quit);
+    if (m_host.presentMessage) {
+        m_host.presentMessage(icon, caption, text);
+        return;
+    }
+    // No owner window: the box is centred on the screen.
+    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    if (stayOnTop)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
 }
 
 bool TPassw::event(QEvent *event)
@@ -546,8 +527,8 @@ void TPassw::failedAttempt()
     if (m_failedAttempts >= 3) {
         present(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                 Translator1->GetText(threeAttemptsMessage()), false);
-        if (quitFunction())
-            quitFunction()();
+        if (m_host.quit)
+            m_host.quit();
         else
             QCoreApplication::exit(0);
         return;

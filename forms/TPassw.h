@@ -29,6 +29,9 @@ class TPassw : public QDialog
     Q_OBJECT
 
 public:
+    using MessagePresenter
+        = std::function<void(QMessageBox::Icon, const QString &caption, const QString &text)>;
+
     /// What the dialog does to the window that opened it.
     struct Host
     {
@@ -37,6 +40,11 @@ public:
         /// After UTILISAT found the user (its first row is current): the
         /// steps of a successful login in the main window.
         std::function<void(const DbQuery &user)> loggedIn;
+        /// Boxes the dialog shows (tests record them); none: modal message boxes.
+        MessagePresenter presentMessage;
+        /// How the program ends after the third failure (tests record it);
+        /// none: the application ends.
+        std::function<void()> quit;
     };
 
     /// connection: the main window's; localizer: the switching localizer whose
@@ -45,7 +53,8 @@ public:
     ~TPassw() override;
 
     /// The dialog of the main window: over its connection, following its
-    /// language, centred over it, and a successful login writes into it
+    /// language, centred over it, showing its boxes and ending the program as
+    /// the window's login hooks say, and a successful login writes into it
     /// (loginSucceeded). Not shown yet.
     static TPassw *create(TVente_au_comptoir_zedivad &main);
     /// The start-up timer's last step: the dialog, shown modally; returns once
@@ -61,15 +70,6 @@ public:
     static const QString liste_adminSql;
     static QString wrongUserMessage() { return StationTexts::wrongUser(); }
     static QString threeAttemptsMessage() { return StationTexts::threeAttempts(); }
-
-    /// Boxes the dialog shows, for tests: each goes to presenter instead of a
-    /// modal message box. An empty function restores the message boxes.
-    using MessagePresenter
-        = std::function<void(QMessageBox::Icon, const QString &caption, const QString &text)>;
-    static void setMessagePresenter(MessagePresenter presenter);
-    /// How the program ends after the third failure (tests record it); an
-    /// empty function restores the default, which ends the application.
-    static void setQuitFunction(std::function<void()> quit);
 
     int failedAttempts() const { return m_failedAttempts; }
 
@@ -115,6 +115,7 @@ private:
     /// Whether a stored password could equal this one at all.
     bool passwordCanMatch(const QString &password) const;
     void failedAttempt();
+    void present(QMessageBox::Icon icon, const QString &caption, const QString &text, bool stayOnTop) const;
 
     DbConnection &m_connection;
     Host m_host;

@@ -1,6 +1,5 @@
 #include "forms/TVente_au_comptoir_zedivad.h"
 
-#include "app/ConnectionFile.h"
 #include "app/Fonts.h"
 #include "app/GlobalHotKey.h"
 #include "app/LocalIPAddress.h"
@@ -8,6 +7,7 @@
 #include "app/SplashScreen.h"
 #include "app/StationLanguage.h"
 #include "app/Translator.h"
+#include "calling/AlsaSink.h"
 #include "calling/AnnouncementPlan.h"
 #include "calling/Announcer.h"
 #include "calling/VoiceFolder.h"
@@ -63,8 +63,6 @@ constexpr int commandColumnMaxHeight = 654;
 constexpr int languageButtonHeight = 45;
 constexpr int quitButtonHeight = 71;
 constexpr QSize glyphSize(32, 32);
-
-TVente_au_comptoir_zedivad *theInstance = nullptr;
 
 QWidget *makePanel(QWidget *parent, const QString &name, const QColor &color)
 {
@@ -131,7 +129,6 @@ TVente_au_comptoir_zedivad::TVente_au_comptoir_zedivad(QWidget *parent)
     , Fr(m_language->Fr)
     , m_keeper(std::make_unique<ConnectionKeeper>(m_data->UniConnection1))
 {
-    theInstance = this;
     setObjectName(QStringLiteral("Vente_au_comptoir_zedivad"));
     setWindowTitle(windowCaption());
     setWindowIcon(StationLook::windowIcon());
@@ -173,7 +170,10 @@ TVente_au_comptoir_zedivad::TVente_au_comptoir_zedivad(QWidget *parent)
     // calls those numbers, and a box at start-up would stand in the way of the
     // first orders at every start until someone fixes the folder.
     const VoiceFolder voice = VoiceFolder::check(VoiceFolder::inWorkingDirectory());
-    m_announcer = std::make_unique<Announcer>(ClipLibrary().withRecordings(voice));
+    // On ALSA's default device until the start-up has read the configured one.
+    auto sink = std::make_unique<AlsaSink>();
+    m_ownAlsaSink = sink.get();
+    m_announcer = std::make_unique<Announcer>(std::move(sink), ClipLibrary().withRecordings(voice));
     connectAnnouncer();
     if (!voice.refused.isEmpty()) {
         QStringList reasons { StationTexts::voiceBuiltInInstead() };
@@ -204,13 +204,6 @@ TVente_au_comptoir_zedivad::~TVente_au_comptoir_zedivad()
     // first, while the connection and the localizers still exist.
     const QList<QDialog *> dialogs = findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
     qDeleteAll(dialogs);
-    if (theInstance == this)
-        theInstance = nullptr;
-}
-
-TVente_au_comptoir_zedivad *TVente_au_comptoir_zedivad::instance()
-{
-    return theInstance;
 }
 
 QString TVente_au_comptoir_zedivad::emptyGridText()
@@ -522,14 +515,14 @@ void TVente_au_comptoir_zedivad::Timer1Timer()
 {
     // Off first: the start-up runs once, however long the connection takes.
     Timer1->stop();
-    ConnectionSettings settings = ConnectionSettings::fromWorkingDirectory(QDir::currentPath(), QString());
-    const ConnectionFile file = ConnectionFile::read(ConnectionFile::fileName(), settings.codepage);
-    settings.database = file.database();
+    const ConnectionSettings settings = ConnectionSettings::read(QDir::currentPath());
+    if (m_ownAlsaSink)
+        m_ownAlsaSink->setDevice(settings.soundDevice);
     // The page on the dining room's screens does not wait for the database;
     // a port already taken is said, and the station starts without it.
     ErrorBox::guard([this, &settings] { startWebDisplay(settings); }, this);
     UniConnection1.open(settings);
-    dxStatusBar1->setPanelText(4, file.serverLabel());
+    dxStatusBar1->setPanelText(4, settings.requireServerLabel());
     dxStatusBar1->setPanelText(6, LocalIPAddress());
     TPassw::execute(*this);
 }
@@ -710,7 +703,14 @@ void TVente_au_comptoir_zedivad::startWebDisplay(const ConnectionSettings &setti
 void TVente_au_comptoir_zedivad::setAnnouncer(std::unique_ptr<Announcer> announcer)
 {
     m_announcer = std::move(announcer);
+    m_ownAlsaSink = nullptr;
     connectAnnouncer();
+}
+
+void TVente_au_comptoir_zedivad::setLoginHooks(TPassw::MessagePresenter presenter, std::function<void()> quit)
+{
+    m_loginMessages = std::move(presenter);
+    m_loginQuit = std::move(quit);
 }
 
 void TVente_au_comptoir_zedivad::connectAnnouncer()

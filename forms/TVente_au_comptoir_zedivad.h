@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/PendingTile.h"
 #include "forms/DateReloadGuard.h"
+#include "forms/TPassw.h"
 
 #include <QDate>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class AlsaSink;
 class Announcer;
 class ConnectionKeeper;
 class DateEdit;
@@ -41,7 +43,7 @@ class TileBoard;
 /// date and the history menu; the tile board of pending lines beside the
 /// validated-lines column and the command column; the status bar. It lives
 /// for the whole run and owns the database connection, its queries and both
-/// timers. Every other window reaches shared state through instance().
+/// timers. The windows it opens are given what they use of it.
 ///
 /// Components keep their names, as public members: other windows and handlers
 /// use them directly (the hidden labels Label1, Label12 and Label3 hold state
@@ -61,9 +63,6 @@ public:
     /// and ForcatmCreate).
     explicit TVente_au_comptoir_zedivad(QWidget *parent = nullptr);
     ~TVente_au_comptoir_zedivad() override;
-
-    /// The one main window of the program (the latest one built), or nullptr.
-    static TVente_au_comptoir_zedivad *instance();
 
     /// The width of the band between the window's edge and its client area.
     static constexpr int BorderWidth = 5;
@@ -156,6 +155,13 @@ public:
     WebDisplay *webDisplay() const { return m_web.get(); }
     /// Where announcements play; the station's sound device unless replaced (tests).
     void setAnnouncer(std::unique_ptr<Announcer> announcer);
+    /// How the login dialogs this window opens show their boxes and end the
+    /// program after the third failure; empty: message boxes, and the
+    /// application ends (tests record them instead). The window's errors, and
+    /// its dialogs', go to the presenter ErrorBox::setPresenter gave it.
+    void setLoginHooks(TPassw::MessagePresenter presenter, std::function<void()> quit = {});
+    const TPassw::MessagePresenter &loginMessagePresenter() const { return m_loginMessages; }
+    const std::function<void()> &loginQuitFunction() const { return m_loginQuit; }
     /// The status bar panel, after the eight of the window's design, that says
     /// the numbers are not called out: no sound device opened.
     static constexpr int soundPanel = 8;
@@ -295,6 +301,10 @@ private:
     QWidget *m_client = nullptr;
     std::unique_ptr<TFAfficher_Numero> m_display;
     std::unique_ptr<Announcer> m_announcer;
+    /// The sink of the window's own announcer (none once a test gave another).
+    AlsaSink *m_ownAlsaSink = nullptr;
+    TPassw::MessagePresenter m_loginMessages;
+    std::function<void()> m_loginQuit;
     std::unique_ptr<WebDisplay> m_web;
     std::unique_ptr<TicketPrinting> m_tickets;
     DateReloadGuard m_dateReload;

@@ -339,7 +339,6 @@ int main(int argc, char *argv[])
         else if (arguments.at(i) == u"--long-ticks"_s)
             options.longTicks = arguments.value(++i).toInt();
     }
-    ErrorBox::setPresenter([](const QString &message) { out << "error: " << message << '\n'; });
 
     try {
         QElapsedTimer clock;
@@ -353,6 +352,7 @@ int main(int argc, char *argv[])
         out.flush();
 
         TVente_au_comptoir_zedivad window;
+        ErrorBox::setPresenter(window, [](const QString &message) { out << "error: " << message << '\n'; });
         window.UniConnection1.open(db.settings());
         window.cxDateEdit2->setDate(QDate::currentDate());
         window.show();

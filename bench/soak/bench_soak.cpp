@@ -67,10 +67,10 @@ int main(int argc, char *argv[])
     const int warmUp = std::min(ticks, parser.value(QStringLiteral("warm-up")).toInt());
 
     int errors = 0;
-    ErrorBox::setPresenter([&](const QString &message) {
+    const auto countError = [&](const QString &message) {
         ++errors;
         out << "error: " << message << Qt::endl;
-    });
+    };
     try {
         TestDatabase db(TestDatabase::schema() + TestDatabase::users(), TestDatabase::Where::Embedded);
         // 40 pending lines, as during a busy service
@@ -78,6 +78,7 @@ int main(int argc, char *argv[])
             db.insertLine({ .NUM_VENTE = i });
         {
             auto window = std::make_unique<TVente_au_comptoir_zedivad>();
+            ErrorBox::setPresenter(*window, countError);
             window->UniConnection1.open(db.settings());
             window->setAnnouncer(
                 std::make_unique<Announcer>(std::make_unique<DroppingSink>(), ClipLibrary()));
@@ -111,7 +112,7 @@ int main(int argc, char *argv[])
                     const QList<PendingTile> &tiles = window->Groupe1->tiles();
                     if (!tiles.isEmpty()) {
                         const PendingTile tile = tiles.first();
-                        ErrorBox::guard([&] { window->ArticlesClick(tile); });
+                        ErrorBox::guard([&] { window->ArticlesClick(tile); }, window.get());
                         window->Timer2->stop();
                         ++validations;
                     }
@@ -141,6 +142,5 @@ int main(int argc, char *argv[])
         out << "bench-soak: " << error.message() << Qt::endl;
         return 1;
     }
-    ErrorBox::setPresenter({});
     return errors == 0 ? 0 : 1;
 }

@@ -217,7 +217,6 @@ int main(int argc, char *argv[])
     }
 
     QStringList errors;
-    ErrorBox::setPresenter([&errors](const QString &message) { errors << message; });
     try {
         TestDatabase db(TestDatabase::schema(),
                         options.embedded ? TestDatabase::Where::Embedded : TestDatabase::Where::Server);
@@ -230,6 +229,7 @@ int main(int argc, char *argv[])
         out.flush();
 
         TVente_au_comptoir_zedivad window;
+        ErrorBox::setPresenter(window, [&errors](const QString &message) { errors << message; });
         window.UniConnection1.open(db.settings());
         window.setAnnouncer(std::make_unique<Announcer>(std::make_unique<RecordingSink>(), ClipLibrary()));
         window.createCustomerDisplay();

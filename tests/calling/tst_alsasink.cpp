@@ -5,6 +5,7 @@
 #include "calling/AlsaSink.h"
 #include "calling/Announcer.h"
 #include "calling/ClipLibrary.h"
+#include "data/ConnectionSettings.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -74,7 +75,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(ini);
         }
-        QCOMPARE(AlsaSink::configuredDevice(folder.path()), device);
+        QCOMPARE(ConnectionSettings::fromWorkingDirectory(folder.path(), QString()).soundDevice, device);
     }
 };
 

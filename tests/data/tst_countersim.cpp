@@ -1,7 +1,9 @@
 #include "TestDatabase.h"
 #include "TestHelpers.h"
+#include "TestWorkingDirectory.h"
 #include "data/DbQuery.h"
 #include "data/SchemaCheck.h"
+#include "data/StationTexts.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@ class TestCounterSim : public QObject
 private slots:
     void makesADatabase();
     void keepsAnExistingSchema();
+    void readsTheStationsFolder();
     void stopsCleanlyOnTerm();
 };
 
@@ -82,6 +85,30 @@ void TestCounterSim::keepsAnExistingSchema()
     QCOMPARE(scalar(*connection, u"select count(*) from LISTE_COMMANDE where NUM_VENTE = 42 and "
                                 "cast(DATE_VENTE as time) <> '00:00'"_s) > 0,
              true);
+}
+
+void TestCounterSim::readsTheStationsFolder()
+{
+    // Without a database argument: the database of the station whose folder it
+    // runs in, read as the station reads it.
+    TestDatabase db(TestDatabase::schema() + TestDatabase::users());
+    db.insertLine({ .NUM_VENTE = 41 });
+    TestWorkingDirectory work(db);
+    db.detach();
+    QProcess sim;
+    sim.start(program(), { u"--orders"_s, u"1"_s, u"--no-index"_s });
+    QVERIFY(sim.waitForFinished(60000));
+    QVERIFY2(sim.exitCode() == 0, sim.readAllStandardError().constData());
+    auto connection = db.connect();
+    QCOMPARE(scalar(*connection, u"select count(*) from LISTE_COMMANDE where NUM_VENTE = 42"_s) > 0, true);
+
+    // A folder whose Ch.txt gives no database is refused, as by the station.
+    work.writeFile(u"Ch.txt"_s, "\r\nServeur\r\n");
+    sim.start(program(), { u"--orders"_s, u"1"_s });
+    QVERIFY(sim.waitForFinished(60000));
+    QCOMPARE(sim.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(sim.readAllStandardError())
+                .contains(StationTexts::connectionFileNoDatabase(u"Ch.txt"_s)));
 }
 
 void TestCounterSim::stopsCleanlyOnTerm()

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "TestHelpers.h"
 #include "TestWorkingDirectory.h"
+#include "data/StationTexts.h"
 
 #include <QTest>
 
@@ -145,7 +146,11 @@ void TestKitchenTool::failures_data()
 
     QTest::newRow("no Ch.txt") << QString() << QByteArray() << QStringList {u"pending"_s} << u"Ch.txt"_s;
     QTest::newRow("empty Ch.txt") << u"\r\n"_s << QByteArray() << QStringList {u"validated"_s}
-                                  << u"holds no database text"_s;
+                                  << StationTexts::connectionFileNoDatabase(u"Ch.txt"_s);
+    QTest::newRow("empty Ch.txt, label")
+        << u"\r\nServeur\r\n"_s << QByteArray()
+        << QStringList { u"label"_s, u"57"_s, u"100"_s, u"M"_s, u"--png"_s, u"a.png"_s }
+        << StationTexts::connectionFileNoDatabase(u"Ch.txt"_s);
     QTest::newRow("database file missing") << u"/nonexistent/station.fdb\r\nServeur\r\n"_s << QByteArray()
                                            << QStringList {u"check-db"_s} << u"/nonexistent/station.fdb"_s;
     QTest::newRow("unknown code page") << u"*"_s << QByteArray("[database]\ncodepage=klingon\n")

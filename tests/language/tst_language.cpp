@@ -358,10 +358,9 @@ void tst_Language::unknownCodePageKeepsTheLanguage()
     QVERIFY(QDir::setCurrent(m_dir->path()));
     const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
     QStringList errors;
-    ErrorBox::setPresenter([&errors](const QString &message) { errors << message; });
-    const auto noPresenter = qScopeGuard([] { ErrorBox::setPresenter({}); });
 
     TVente_au_comptoir_zedivad window;
+    ErrorBox::setPresenter(window, [&errors](const QString &message) { errors << message; });
     window.ForcatmCreate();
     window.Timer1->stop();
     QCOMPARE(errors, QStringList());

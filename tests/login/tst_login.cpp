@@ -72,6 +72,10 @@ private Q_SLOTS:
     void typedLogin();
 
 private:
+    /// host, with the dialog's boxes and the program's end recorded.
+    TPassw::Host recording(TPassw::Host host = {});
+    void recordErrors(QWidget &dialog);
+
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<StationLanguage> m_language;
     QStringList m_messages; // "icon|caption|text"
@@ -83,14 +87,23 @@ void tst_Login::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     m_db = std::make_unique<TestDatabase>(TestDatabase::schema() + TestDatabase::users() + moreUsers());
-    ErrorBox::setPresenter([this](const QString &message) { m_errors.append(message); });
-    TPassw::setMessagePresenter([this](QMessageBox::Icon icon, const QString &caption, const QString &text) {
+}
+
+TPassw::Host tst_Login::recording(TPassw::Host host)
+{
+    host.presentMessage = [this](QMessageBox::Icon icon, const QString &caption, const QString &text) {
         m_messages.append(u"%1|%2|%3"_s.arg(icon == QMessageBox::Critical     ? u"error"_s
                                                 : icon == QMessageBox::NoIcon ? u"plain"_s
                                                                               : u"other"_s,
                                             caption, text));
-    });
-    TPassw::setQuitFunction([this] { ++m_quits; });
+    };
+    host.quit = [this] { ++m_quits; };
+    return host;
+}
+
+void tst_Login::recordErrors(QWidget &dialog)
+{
+    ErrorBox::setPresenter(dialog, [this](const QString &message) { m_errors.append(message); });
 }
 
 void tst_Login::init()
@@ -175,7 +188,8 @@ void tst_Login::login()
         logins.append(row.asText(u"CLE_USER"_s) + u'|' + row.asText(u"NAME"_s) + u'|'
                       + row.asText(u"POSTE"_s));
     };
-    QPointer<TPassw> dialog = new TPassw(connection, nullptr, host);
+    QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording(host));
+    recordErrors(*dialog);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QCOMPARE(timerStops, 1);
@@ -214,7 +228,8 @@ void tst_Login::userListOffersOnlyWhoMayLogIn()
 {
     DbConnection connection;
     connection.open(m_db->settings());
-    TPassw dialog(connection, nullptr, {});
+    TPassw dialog(connection, nullptr, recording());
+    recordErrors(dialog);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QStringList names;
@@ -230,7 +245,8 @@ void tst_Login::userListIsReadAfreshWhenShown()
     TestDatabase db(TestDatabase::schema() + TestDatabase::users());
     DbConnection connection;
     connection.open(db.settings());
-    TPassw dialog(connection, nullptr, {});
+    TPassw dialog(connection, nullptr, recording());
+    recordErrors(dialog);
     db.run(user(9, u"Nouveau"_s, u"9"_s, u"False"_s, u"Four"_s));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -244,7 +260,8 @@ void tst_Login::databaseErrorDuringLoginKeepsTheDialog()
 {
     DbConnection connection;
     connection.open(m_db->settings());
-    QPointer<TPassw> dialog = new TPassw(connection, nullptr, {});
+    QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording());
+    recordErrors(*dialog);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     connection.close();
@@ -276,7 +293,8 @@ void tst_Login::unencodablePasswordIsNeverShown()
     bool loggedIn = false;
     TPassw::Host host;
     host.loggedIn = [&](const DbQuery &) { loggedIn = true; };
-    QPointer<TPassw> dialog = new TPassw(connection, nullptr, host);
+    QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording(host));
+    recordErrors(*dialog);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QTest::keyClicks(dialog->cxTextEdit1->lineEdit(), u"Cuisine"_s);
@@ -314,7 +332,8 @@ void tst_Login::thirdFailureMessageInArabic()
     m_language = std::make_unique<StationLanguage>();
     DbConnection connection;
     connection.open(m_db->settings());
-    QPointer<TPassw> dialog = new TPassw(connection, &m_language->LAnge, {});
+    QPointer<TPassw> dialog = new TPassw(connection, &m_language->LAnge, recording());
+    recordErrors(*dialog);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     for (int i = 0; i < 3; ++i) {
@@ -357,7 +376,8 @@ void tst_Login::typedLogin()
         logins.append(row.asText(u"CLE_USER"_s) + u'|' + row.asText(u"NAME"_s) + u'|'
                       + row.asText(u"POSTE"_s));
     };
-    QPointer<TPassw> dialog = new TPassw(connection, nullptr, host);
+    QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording(host));
+    recordErrors(*dialog);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QTRY_VERIFY(dialog->cxTextEdit1->hasFocus());

@@ -69,14 +69,19 @@ private Q_SLOTS:
     void windowClosingWithTheDialogOpen();
 
 private:
+    /// The window's errors and its login dialogs' boxes are recorded, not shown.
+    void recordBoxes(TVente_au_comptoir_zedivad &window)
+    {
+        ErrorBox::setPresenter(window, [this](const QString &message) { m_errors.append(message); });
+        window.setLoginHooks([](QMessageBox::Icon, const QString &, const QString &) {});
+    }
+
     QStringList m_errors;
 };
 
 void tst_MainLogin::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    ErrorBox::setPresenter([this](const QString &message) { m_errors.append(message); });
-    TPassw::setMessagePresenter([](QMessageBox::Icon, const QString &, const QString &) {});
 }
 
 void tst_MainLogin::init()
@@ -108,6 +113,7 @@ void tst_MainLogin::successWritesIntoTheMainWindow()
     db.insertLine({ .NUM_VENTE = 14 }); // pending
     TestWorkingDirectory work(db);
     TVente_au_comptoir_zedivad window;
+    recordBoxes(window);
     window.UniConnection1.open(db.settings());
 
     QPointer<TPassw> dialog = TPassw::create(window);
@@ -150,6 +156,7 @@ void tst_MainLogin::quittingLeavesNoUser()
     TestDatabase db(TestDatabase::schema() + TestDatabase::users());
     TestWorkingDirectory work(db);
     TVente_au_comptoir_zedivad window;
+    recordBoxes(window);
     window.UniConnection1.open(db.settings());
     QPointer<TPassw> dialog = TPassw::create(window);
     dialog->show();
@@ -181,6 +188,7 @@ void tst_MainLogin::startupShowsTheDialogModallyOverTheWindow()
     TestDatabase db(TestDatabase::schema() + TestDatabase::users());
     TestWorkingDirectory work(db);
     TVente_au_comptoir_zedivad window;
+    recordBoxes(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -235,6 +243,7 @@ void tst_MainLogin::creationShowsTheSplashAndRestoresTheLanguage()
     if (!languageFile.isEmpty())
         work.writeFile(u"langue.txt"_s, languageFile);
     TVente_au_comptoir_zedivad window;
+    recordBoxes(window);
     QCOMPARE(window.cxButton87->text(), u"Fr"_s);
     QCOMPARE(window.cxButton87->textColor(), yellow);
     window.ForcatmCreate();
@@ -257,6 +266,7 @@ void tst_MainLogin::languageButton()
     TestWorkingDirectory work(db);
     work.writeFile(u"station.ini"_s, "[database]\ncodepage=windows-1256\n");
     TVente_au_comptoir_zedivad window;
+    recordBoxes(window);
     const QString file = work.filePath(u"langue.txt"_s);
 
     QTest::mouseClick(window.cxButton87, Qt::LeftButton);
@@ -284,6 +294,7 @@ void tst_MainLogin::languageButtonWriteFailure()
     TestWorkingDirectory work(db);
     QVERIFY(QDir(work.path()).mkdir(u"langue.txt"_s)); // a folder in the file's way
     TVente_au_comptoir_zedivad window;
+    recordBoxes(window);
     QTest::mouseClick(window.cxButton87, Qt::LeftButton);
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors.first().contains(u"langue.txt"_s), qPrintable(m_errors.first()));
@@ -297,6 +308,7 @@ void tst_MainLogin::dialogFollowsTheWindowsLanguage()
     TestDatabase db(TestDatabase::schema() + TestDatabase::users());
     TestWorkingDirectory work(db);
     TVente_au_comptoir_zedivad window;
+    recordBoxes(window);
     window.UniConnection1.open(db.settings());
     {
         std::unique_ptr<TPassw> arabic(TPassw::create(window));
@@ -316,6 +328,7 @@ void tst_MainLogin::windowClosingWithTheDialogOpen()
     TestDatabase db(TestDatabase::schema() + TestDatabase::users());
     TestWorkingDirectory work(db);
     auto window = std::make_unique<TVente_au_comptoir_zedivad>();
+    recordBoxes(*window);
     window->UniConnection1.open(db.settings());
     QPointer<TPassw> dialog = TPassw::create(*window);
     dialog->show();

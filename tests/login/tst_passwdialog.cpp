@@ -52,6 +52,10 @@ private Q_SLOTS:
 
 private:
     TPassw *showDialog(TLocalizer *localizer, const QStringList &names = {});
+    void recordErrors(QWidget &dialog)
+    {
+        ErrorBox::setPresenter(dialog, [this](const QString &message) { m_errors.append(message); });
+    }
 
     DbConnection m_connection; // never opened: the user list cannot load here
     QStringList m_errors;
@@ -62,7 +66,6 @@ void tst_PasswDialog::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     Fonts::substituteMissingFamilies(); // as the station starts: Carlito stands in for Calibri
-    ErrorBox::setPresenter([this](const QString &message) { m_errors.append(message); });
 }
 
 void tst_PasswDialog::init()
@@ -85,6 +88,7 @@ void tst_PasswDialog::cleanup()
 TPassw *tst_PasswDialog::showDialog(TLocalizer *localizer, const QStringList &names)
 {
     auto *dialog = new TPassw(m_connection, localizer, {});
+    recordErrors(*dialog);
     dialog->show();
     if (!QTest::qWaitForWindowActive(dialog))
         return nullptr;
@@ -97,6 +101,7 @@ TPassw *tst_PasswDialog::showDialog(TLocalizer *localizer, const QStringList &na
 void tst_PasswDialog::layout()
 {
     TPassw dialog(m_connection, nullptr, {});
+    recordErrors(dialog);
     QVERIFY(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(dialog.size(), QSize(504, 346)); // 500 x 342 inside a frame of 2
     QCOMPARE(dialog.Panel1->geometry(), QRect(2, 2, 500, 57));
@@ -165,6 +170,8 @@ void tst_PasswDialog::mirroredUnderArabicOnly()
     }
 
     TPassw dialog(m_connection, &m_language->LAnge, {});
+    recordErrors(dialog);
+
     QCOMPARE(dialog.Translator1->isMirrored(), mirrored);
     QCOMPARE(dialog.layoutDirection(), mirrored ? Qt::RightToLeft : Qt::LeftToRight);
     // left := 500 - left - width, inside the body
@@ -186,6 +193,7 @@ void tst_PasswDialog::followsALaterSwitch()
     QTemporaryDir dir;
     const LanguageFile file(dir.path(), u"windows-1256"_s);
     TPassw dialog(m_connection, &m_language->LAnge, {});
+    recordErrors(dialog);
     QVERIFY(dialog.Translator1->isMirrored());
     m_language->cxButton87Click(u"Fr"_s, file);
     QVERIFY(!dialog.Translator1->isMirrored());
@@ -207,6 +215,7 @@ void tst_PasswDialog::catalogMissingATextKeepsTheFrench()
 
     StationLanguage language(path);
     TPassw dialog(m_connection, &language.LAnge, {});
+    recordErrors(dialog);
     QCOMPARE(dialog.cButton1->text(), u"دخول"_s);
     QCOMPARE(dialog.Label1->text(), u"Utilisateur"_s);
     QCOMPARE(dialog.cxButton1->text(), u"Quitter"_s);
@@ -222,12 +231,15 @@ void tst_PasswDialog::catalogMissingATextKeepsTheFrench()
 void tst_PasswDialog::attemptsMessageLookUp()
 {
     TPassw arabic(m_connection, &m_language->LAnge, {});
+    recordErrors(arabic);
     QCOMPARE(arabic.Translator1->GetText(TPassw::threeAttemptsMessage()), u"لا يحق لك إلا ثلاث محاولات..."_s);
     // only listed literals are looked up
     QCOMPARE(arabic.Translator1->GetText(u"Entrer"_s), u"Entrer"_s);
     QCOMPARE(arabic.Translator1->GetText(TPassw::wrongUserMessage()), TPassw::wrongUserMessage());
 
     TPassw unbound(m_connection, nullptr, {});
+    recordErrors(unbound);
+
     QCOMPARE(unbound.Translator1->GetText(TPassw::threeAttemptsMessage()), TPassw::threeAttemptsMessage());
     QVERIFY(!unbound.Translator1->isMirrored());
 }

@@ -44,7 +44,6 @@ int main(int argc, char *argv[])
     QDir().mkpath(output);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Fonts::substituteMissingFamilies();
-    ErrorBox::setPresenter([&err](const QString &message) { err << "error: " << message << '\n'; });
 
     try {
         TestDatabase db(TestDatabase::schema(), TestDatabase::Where::Embedded);
@@ -71,6 +70,8 @@ int main(int argc, char *argv[])
 
         TestWorkingDirectory work(db, u"Serveur cuisine"_s);
         TVente_au_comptoir_zedivad window;
+        ErrorBox::setPresenter(window,
+                               [&err](const QString &message) { err << "error: " << message << '\n'; });
         // The start-up ends on the login dialog: quit it, for the window at rest.
         QTimer loginQuitter;
         QObject::connect(&loginQuitter, &QTimer::timeout, &window, [] {

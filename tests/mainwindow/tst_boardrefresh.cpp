@@ -93,7 +93,6 @@ void BoardRefreshTest::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     // The quantity's decimal separator is the system's; the station runs in French.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    ErrorBox::setPresenter([this](const QString &message) { m_errorBoxes.append(message); });
 
     m_db = std::make_unique<TestDatabase>();
     const auto line = [this](FixtureLine line) { m_db->insertLine(line); };
@@ -136,13 +135,13 @@ void BoardRefreshTest::initTestCase()
 void BoardRefreshTest::cleanupTestCase()
 {
     m_db.reset();
-    ErrorBox::setPresenter({});
 }
 
 void BoardRefreshTest::init()
 {
     m_errorBoxes.clear();
     m_window = std::make_unique<TVente_au_comptoir_zedivad>();
+    ErrorBox::setPresenter(*m_window, [this](const QString &message) { m_errorBoxes.append(message); });
     m_window->UniConnection1.open(m_db->settings());
     m_window->cxDateEdit2->setDate(today);
 }

@@ -407,7 +407,6 @@ void WindowLayoutTest::initialState()
     QVERIFY(!m_window->windowIcon().isNull());
     QVERIFY(!m_window->Image1->pixmap().isNull());
     QCOMPARE(m_window->Image1->pixmap().deviceIndependentSize().toSize(), QSize(70, 45));
-    QCOMPARE(Window::instance(), m_window);
 }
 
 void WindowLayoutTest::menus()

@@ -8,6 +8,7 @@
 #include "data/DbStatement.h"
 #include "data/QueryDataSource.h"
 #include "forms/DateEdit.h"
+#include "forms/ErrorBox.h"
 #include "forms/GridView.h"
 #include "forms/PendingTileModel.h"
 #include "forms/StationButton.h"
@@ -66,6 +67,12 @@ struct StationFixture
         if (user.isEmpty())
             qFatal("the fixture's cook cannot log in");
         TPassw::loginSucceeded(*window, user);
+    }
+
+    /// The errors the window and its dialogs show go to errors instead of boxes.
+    void recordErrors(QStringList &errors)
+    {
+        ErrorBox::setPresenter(*window, [&errors](const QString &message) { errors << message; });
     }
 
     void openDisplay() { QTest::mouseClick(window->cxButton4, Qt::LeftButton); }

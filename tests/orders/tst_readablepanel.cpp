@@ -203,7 +203,6 @@ void TestReadablePanel::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    ErrorBox::setPresenter([this](const QString &message) { m_errors << message; });
 }
 
 void TestReadablePanel::init()
@@ -232,6 +231,7 @@ void TestReadablePanel::columnsShareTheWidth()
     QFETCH(int, lines);
     QFETCH(bool, scrollBar);
     StationFixture station;
+    station.recordErrors(m_errors);
     for (int i = 0; i < lines; ++i)
         station.db.insertLine(validated(100 + i, u"Soupe"_s, TimeOfDay::fromHms(10, i, 0)));
     station.login();
@@ -251,6 +251,7 @@ void TestReadablePanel::columnsShareTheWidth()
 void TestReadablePanel::dialogColumnsShareTheWidth()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     for (int i = 0; i < 30; ++i)
         station.db.insertLine(validated(200 + i, u"Tajine"_s, TimeOfDay::fromHms(11, i, 0)));
     station.login();
@@ -272,6 +273,7 @@ void TestReadablePanel::dialogColumnsShareTheWidth()
 void TestReadablePanel::longTextsEndInAnEllipsis()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     station.db.insertLine({ .NUM_VENTE = 123456789,
                             .NUMERO_TABLE = 7.0,
                             .VALIDE = u"True"_s,
@@ -318,6 +320,7 @@ void TestReadablePanel::longTextsEndInAnEllipsis()
 void TestReadablePanel::headerInArabic()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     station.login();
     // "Fr" then "Ar": the station speaks Arabic and reads right to left, the main window does not
     QTest::mouseClick(station.window->cxButton87, Qt::LeftButton);
@@ -347,6 +350,7 @@ void TestReadablePanel::headerInArabic()
 void TestReadablePanel::articleBoxShowsTheBeginning()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     const QString article = u"Pizza quatre fromages, champignons de Paris et olives noires"_s;
     station.db.insertLine(validated(5, article, TimeOfDay::fromHms(10, 0, 0)));
     station.db.insertLine(validated(6, u"Soupe"_s, TimeOfDay::fromHms(9, 0, 0)));
@@ -374,6 +378,7 @@ void TestReadablePanel::articleBoxShowsTheBeginning()
 void TestReadablePanel::calendarFollowsTheRestoredLanguage()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     station.directory.writeFile(u"langue.txt"_s, "F\r\n");
     // the start-up's own steps: splash, fonts, language; the connection is the fixture's
     station.window->ForcatmCreate();
@@ -403,6 +408,7 @@ void TestReadablePanel::calendarFollowsTheRestoredLanguage()
 void TestReadablePanel::noSoundNoticeGoesWhenSoundIsBack()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     station.sink->setAvailable(false);
     station.db.insertLine(validated(8, u"Soupe"_s, TimeOfDay::fromHms(10, 0, 0)));
     station.login();
@@ -438,6 +444,7 @@ void TestReadablePanel::busyCursorWhileARowIsLocked()
 {
     QFETCH(QString, command);
     StationFixture station;
+    station.recordErrors(m_errors);
     const qint64 pending = station.db.insertLine({ .NUM_VENTE = 31 });
     const qint64 done = station.db.insertLine(validated(32, u"Soupe"_s, TimeOfDay::fromHms(10, 0, 0)));
     // the station waits one to two seconds for a locked row

@@ -75,13 +75,15 @@ QString valideOf(DbConnection &connection, qint64 key)
     return query.asText(u"VALIDE"_s);
 }
 
-/// A shown dialog on its own connection, and how often it rebuilt the board.
+/// A shown dialog on its own connection, the errors it showed, and how often
+/// it rebuilt the board.
 struct OpenDialog
 {
-    explicit OpenDialog(const TestDatabase &db)
+    OpenDialog(const TestDatabase &db, QStringList &errors)
     {
         connection.open(db.settings());
         dialog = std::make_unique<TF_liste_commande>(connection, [this] { ++boardRebuilds; });
+        ErrorBox::setPresenter(*dialog, [&errors](const QString &message) { errors << message; });
         tester = std::make_unique<QAbstractItemModelTester>(
             dialog->dListe_Commande->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         dialog->show();
@@ -100,7 +102,6 @@ struct OpenDialog
 void TestValidatedOrdersDialog::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    ErrorBox::setPresenter([this](const QString &message) { m_errors << message; });
 }
 
 void TestValidatedOrdersDialog::init()
@@ -117,7 +118,7 @@ void TestValidatedOrdersDialog::cleanup()
 void TestValidatedOrdersDialog::look()
 {
     TestDatabase db;
-    OpenDialog open(db);
+    OpenDialog open(db, m_errors);
     TF_liste_commande &dialog = *open.dialog;
     QCOMPARE(dialog.windowTitle(), u"Liste Commande  "_s);
     QCOMPARE(dialog.size(), QSize(698, 580));
@@ -195,7 +196,7 @@ void TestValidatedOrdersDialog::opensOnTodayWhateverTheWorkingDate()
         { .NUM_VENTE = 20, .DATE_VENTE = at(today.addDays(-1), QTime(23, 59)), .VALIDE = u"True"_s });
     db.insertLine({ .NUM_VENTE = 21, .DATE_VENTE = at(today.addDays(1), QTime(0, 0)), .VALIDE = u"True"_s });
 
-    OpenDialog open(db);
+    OpenDialog open(db, m_errors);
     QCOMPARE(open.dialog->cxDateEdit2->date(), today);
     QCOMPARE(column(open.model(), TF_liste_commande::cxGrid2DBTableView1NUM_VENTE),
              (QStringList { u"17"_s, u"17"_s, u"17"_s, u"18"_s }));
@@ -215,7 +216,7 @@ void TestValidatedOrdersDialog::dialogDateReloads()
     db.insertLine(validated(5));
     db.insertLine(validated(6, today.addDays(-3)));
     db.insertLine(validated(7, today.addDays(-3)));
-    OpenDialog open(db);
+    OpenDialog open(db, m_errors);
     DateEdit *date = open.dialog->cxDateEdit2;
 
     date->setDate(today.addDays(-3));
@@ -242,7 +243,7 @@ void TestValidatedOrdersDialog::emptyDateLeavesTheDialogUsable()
 {
     TestDatabase db;
     const qint64 line = db.insertLine(validated(5));
-    OpenDialog open(db);
+    OpenDialog open(db, m_errors);
     QCOMPARE(open.model()->rowCount(), 1);
 
     open.dialog->cxDateEdit2->showPopup();
@@ -299,7 +300,7 @@ void TestValidatedOrdersDialog::orderWithdrawal()
     const qint64 sameNumberOtherDay = line(17, otherDate, 100, u"M"_s);
     const qint64 otherOrder = line(18, dialogDate, 100, u"M"_s);
 
-    OpenDialog open(db);
+    OpenDialog open(db, m_errors);
     open.dialog->cxDateEdit2->setDate(dialogDate);
     QCOMPARE(open.model()->rowCount(), 5);
     // any row of the order will do
@@ -328,7 +329,7 @@ void TestValidatedOrdersDialog::withdrawalOnAnEmptyList()
 {
     TestDatabase db;
     const qint64 numberZero = db.insertLine({ .NUM_VENTE = 0, .DATE_VENTE = today, .VALIDE = DbValue() });
-    OpenDialog open(db);
+    OpenDialog open(db, m_errors);
     QCOMPARE(open.model()->rowCount(), 0);
     open.dialog->cxButton2->click();
     QVERIFY(valideOf(open.connection, numberZero).isEmpty()); // NULL, untouched
@@ -340,7 +341,7 @@ void TestValidatedOrdersDialog::withdrawalErrorIsShownOnce()
 {
     TestDatabase db;
     const qint64 line = db.insertLine(validated(9));
-    OpenDialog open(db);
+    OpenDialog open(db, m_errors);
     QCOMPARE(open.model()->rowCount(), 1);
 
     // an administrator ends the station's attachment
@@ -383,7 +384,7 @@ void TestValidatedOrdersDialog::followsTheReadingOrder()
     QGuiApplication::setLayoutDirection(direction);
     TestDatabase db;
     db.insertLine(validated(3));
-    OpenDialog open(db);
+    OpenDialog open(db, m_errors);
     TF_liste_commande &dialog = *open.dialog;
     QCOMPARE(dialog.layoutDirection(), direction);
     const bool rtl = direction == Qt::RightToLeft;
@@ -408,7 +409,7 @@ void TestValidatedOrdersDialog::followsTheReadingOrder()
 void TestValidatedOrdersDialog::retourCloses()
 {
     TestDatabase db;
-    OpenDialog open(db);
+    OpenDialog open(db, m_errors);
     QVERIFY(open.dialog->isVisible());
     QTest::mouseClick(open.dialog->cxButton1, Qt::LeftButton);
     QVERIFY(!open.dialog->isVisible());

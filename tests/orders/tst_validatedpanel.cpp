@@ -73,7 +73,6 @@ void TestValidatedPanel::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    ErrorBox::setPresenter([this](const QString &message) { m_errors << message; });
 }
 
 void TestValidatedPanel::init()
@@ -90,6 +89,7 @@ void TestValidatedPanel::cleanup()
 void TestValidatedPanel::grid()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     QAbstractItemModelTester tester(station.window->cxGrid2DBTableView1->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     station.db.insertLine(validated(1, u"Soupe"_s, TimeOfDay::fromHms(10, 0, 0)));
@@ -152,6 +152,7 @@ void TestValidatedPanel::recall()
     QFETCH(bool, displayOpen);
     QFETCH(bool, called);
     StationFixture station;
+    station.recordErrors(m_errors);
     const qint64 pizza = station.db.insertLine(validated(5, u"Pizza"_s, TimeOfDay::fromHms(10, 0, 0)));
     station.db.insertLine(validated(6, u"Tacos"_s, TimeOfDay::fromHms(11, 0, 0)));
     station.login();
@@ -189,6 +190,7 @@ void TestValidatedPanel::emptyListCommandsDoNothing()
     // no validated line: the commands have no line to act on. A line that the
     // values of an empty list (0, 0, an empty size) would name is left alone.
     StationFixture station;
+    station.recordErrors(m_errors);
     const qint64 zero
         = station.db.insertLine({ .NUM_VENTE = 0, .VALIDE = DbValue(), .CLE_ART = 0, .TAILLE = u""_s });
     station.login();
@@ -215,6 +217,7 @@ void TestValidatedPanel::reprint()
 {
     QFETCH(DbValue, size);
     StationFixture station;
+    station.recordErrors(m_errors);
     station.db.insertLine({ .NUM_VENTE = 7,
                             .VALIDE = u"True"_s,
                             .CLE_ART = 55,
@@ -244,6 +247,7 @@ void TestValidatedPanel::reprint()
 void TestValidatedPanel::withdrawalOfAnArticleInTwoSizes()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     const TimeOfDay validatedAt = TimeOfDay::fromHms(10, 30, 0, 77);
     const auto line = [&](int number, int key, const QString &size, QDate date = today) {
         return station.db.insertLine({ .NUM_VENTE = number,
@@ -303,6 +307,7 @@ void TestValidatedPanel::history()
     QFETCH(bool, yesterday);
     QFETCH(QDate, workingDate);
     StationFixture station;
+    station.recordErrors(m_errors);
     for (int offset = -2; offset <= 1; ++offset) {
         const QDate date = workingDate.addDays(offset);
         const int number = date.day();
@@ -325,6 +330,7 @@ void TestValidatedPanel::history()
 void TestValidatedPanel::todayAgainRereadsBothLists()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     station.login();
     station.window->Timer2->stop();
     QVERIFY(station.gridColumn(0).isEmpty());
@@ -342,6 +348,7 @@ void TestValidatedPanel::todayAgainRereadsBothLists()
 void TestValidatedPanel::typedDate()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     station.db.insertLine({ .NUM_VENTE = 8, .DATE_VENTE = today.addDays(-1), .VALIDE = u"True"_s });
     station.db.insertLine({ .NUM_VENTE = 9, .DATE_VENTE = today.addDays(-1) });
     station.login();
@@ -359,6 +366,7 @@ void TestValidatedPanel::typedDate()
 void TestValidatedPanel::emptyWorkingDate()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     station.db.insertLine(validated(3, u"Pizza"_s, TimeOfDay::fromHms(9, 0, 0)));
     station.db.insertLine({ .NUM_VENTE = 4 });
     station.login();
@@ -395,6 +403,7 @@ void TestValidatedPanel::dialogOverTheRefreshingBoard()
     // the dialog follows the application's reading order, the main window keeps its own
     // (set after the window: its localizers leave the order left to right)
     StationFixture station;
+    station.recordErrors(m_errors);
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     QCOMPARE(station.window->layoutDirection(), Qt::LeftToRight);
     const auto line = [&](int number, int key, const QString &kitchen) {
@@ -447,6 +456,7 @@ void TestValidatedPanel::dialogOverTheRefreshingBoard()
 void TestValidatedPanel::quit()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     station.login();
     QVERIFY(station.window->isVisible());
     QTest::mouseClick(station.window->cxButton1, Qt::LeftButton);

@@ -52,7 +52,6 @@ void TestValidation::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    ErrorBox::setPresenter([this](const QString &message) { m_errors << message; });
 }
 
 void TestValidation::init()
@@ -80,6 +79,7 @@ void TestValidation::touch()
     QFETCH(bool, closedAgain);
     QFETCH(bool, printing);
     StationFixture station;
+    station.recordErrors(m_errors);
     const qint64 line = station.db.insertLine(
         { .NUM_VENTE = 42, .CLE_ART = 7, .ARTICLE = u"Tacos poulet"_s, .TAILLE = u"L"_s });
     station.login();
@@ -135,6 +135,7 @@ void TestValidation::touch()
 void TestValidation::identicalLinesGoTogether()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     const auto line = [&](QDate date, const QString &size) {
         return station.db.insertLine({ .NUM_VENTE = 50, .DATE_VENTE = date, .CLE_ART = 100, .TAILLE = size });
     };
@@ -164,6 +165,7 @@ void TestValidation::identicalLinesGoTogether()
 void TestValidation::nullSizeIsValidated()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     const qint64 nullSize
         = station.db.insertLine({ .NUM_VENTE = 60, .ARTICLE = u"Café"_s, .TAILLE = DbValue() });
     const qint64 emptySize
@@ -186,6 +188,7 @@ void TestValidation::nullSizeIsValidated()
 void TestValidation::updateErrorShowsOneErrorAndTheRefreshGoesOn()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     const qint64 line = station.db.insertLine({ .NUM_VENTE = 70 });
     station.login();
     station.openDisplay();
@@ -215,6 +218,7 @@ void TestValidation::updateErrorShowsOneErrorAndTheRefreshGoesOn()
 void TestValidation::newLineIsTheTopAndCurrentRow()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     station.db.insertLine({ .NUM_VENTE = 80,
                             .VALIDE = u"True"_s,
                             .ARTICLE = u"Soupe"_s,
@@ -245,6 +249,7 @@ void TestValidation::noPendingLineDoesNothing()
     // a touch that arrives after the board found nothing more (its tile a
     // stale copy): nothing is written, shown or said, and the refresh stays on
     StationFixture station;
+    station.recordErrors(m_errors);
     const qint64 line = station.db.insertLine({ .NUM_VENTE = 90, .DATE_VENTE = today.addDays(-1) });
     station.login();
     station.openDisplay();
@@ -278,6 +283,7 @@ void TestValidation::touchOutlivesRebuilds()
     QFETCH(int, pressedRow);
     QFETCH(bool, validated);
     StationFixture station;
+    station.recordErrors(m_errors);
     QMap<int, qint64> lines;
     const QRgb colours[] = { 0x0000C8, 0x009600, 0xC80000 }; // Windows colours: red, green, blue
     for (int number : { 11, 12, 13 })
@@ -350,6 +356,7 @@ QTEST_MAIN(TestValidation)
 void TestValidation::noSoundDeviceValidatesAndSaysSo()
 {
     StationFixture station;
+    station.recordErrors(m_errors);
     station.sink->setAvailable(false);
     const qint64 line = station.db.insertLine({ .NUM_VENTE = 42, .CLE_ART = 7, .ARTICLE = u"Tacos poulet"_s });
     station.login();
@@ -382,6 +389,7 @@ void TestValidation::unusualOrderNumbers()
     QFETCH(int, number);
     QFETCH(QStringList, called);
     StationFixture station;
+    station.recordErrors(m_errors);
     const qint64 line = station.db.insertLine({ .NUM_VENTE = number });
     station.login();
     station.openDisplay();

@@ -89,7 +89,6 @@ void TestServerOutage::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    ErrorBox::setPresenter([this](const QString &message) { m_errors << message; });
 }
 
 void TestServerOutage::init()
@@ -110,6 +109,7 @@ void TestServerOutage::outageAndReturn()
     QFETCH(Outage, outage);
     PrivateServer server;
     StationFixture station(TestDatabase::schema() + TestDatabase::users(), server.host());
+    station.recordErrors(m_errors);
     station.db.insertLine({ .NUM_VENTE = 41 });
     loginAsStation(station);
     TVente_au_comptoir_zedivad &window = *station.window;
@@ -160,6 +160,7 @@ void TestServerOutage::touchDuringOutage()
     QFETCH(bool, afterBanner);
     PrivateServer server;
     StationFixture station(TestDatabase::schema() + TestDatabase::users(), server.host());
+    station.recordErrors(m_errors);
     const qint64 key = station.db.insertLine({ .NUM_VENTE = 43 });
     loginAsStation(station);
     station.openDisplay();
@@ -201,6 +202,7 @@ void TestServerOutage::dialogDuringOutage()
 {
     PrivateServer server;
     StationFixture station(TestDatabase::schema() + TestDatabase::users(), server.host());
+    station.recordErrors(m_errors);
     const qint64 key = station.db.insertLine({ .NUM_VENTE = 44, .VALIDE = u"True"_s });
     loginAsStation(station);
     TVente_au_comptoir_zedivad &window = *station.window;

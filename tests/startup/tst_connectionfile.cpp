@@ -1,7 +1,7 @@
 // Reading the connection file: byte-order marks, code page, line breaks, and
 // the errors of a file that is missing or too short.
 
-#include "app/ConnectionFile.h"
+#include "data/ConnectionFile.h"
 #include "app/StationError.h"
 
 #include <QFile>

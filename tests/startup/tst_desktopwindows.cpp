@@ -70,7 +70,6 @@ void TestDesktopWindows::initTestCase()
         QSKIP("needs an X server (the test runs under xvfb-run)");
     // as the station names itself
     QCoreApplication::setApplicationName(u"Station cuisine"_s);
-    ErrorBox::setPresenter([](const QString &) {});
 }
 
 void TestDesktopWindows::splashShowsTheDesktopWhereAlphaIsZero()
@@ -130,6 +129,7 @@ void TestDesktopWindows::dialogCaptionStandsAlone()
 {
     DbConnection connection; // never opened: only the window is looked at
     TF_liste_commande dialog(connection, {});
+    ErrorBox::setPresenter(dialog, [](const QString &) {});
     dialog.show();
     QTRY_VERIFY(exposed(dialog));
     QCOMPARE(NativeWindow::titleOnDesktop(dialog.windowHandle()), u"Liste Commande  "_s);
@@ -139,6 +139,7 @@ void TestDesktopWindows::dialogCaptionStandsAlone()
 void TestDesktopWindows::secondCopyKeepsTheDialogInFront()
 {
     TVente_au_comptoir_zedivad window;
+    ErrorBox::setPresenter(window, [](const QString &) {});
     const QString identity = u"TST_DESKTOPWINDOWS_%1"_s.arg(QCoreApplication::applicationPid());
     QVERIFY(window.installDesktopComponents(identity));
     window.show();

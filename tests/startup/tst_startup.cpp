@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +32,7 @@ private slots:
     void creationHandler();
     void startupTimer_data();
     void startupTimer();
+    void soundDeviceOfStationIni();
     void closingEndsTheProgram(); // last: it runs the application's own event loop
 
 private:
@@ -37,6 +40,11 @@ private:
     // The start-up ends by showing the login dialog modally: it is counted
     // and quit as soon as it is up, so that the start-up timer's handler returns.
     QTimer m_loginQuitter;
+    void recordErrors(QWidget &window)
+    {
+        ErrorBox::setPresenter(window, [this](const QString &message) { m_errorBoxes.append(message); });
+    }
+
     int m_loginsShown = 0;
     QStringList m_errorBoxes;
 };
@@ -44,7 +52,6 @@ private:
 void StartupTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    ErrorBox::setPresenter([this](const QString &message) { m_errorBoxes.append(message); });
     m_db = std::make_unique<TestDatabase>();
     m_loginQuitter.setInterval(20);
     connect(&m_loginQuitter, &QTimer::timeout, this, [this] {
@@ -58,7 +65,6 @@ void StartupTest::initTestCase()
 
 void StartupTest::cleanupTestCase()
 {
-    ErrorBox::setPresenter({});
     m_db.reset();
 }
 
@@ -72,6 +78,7 @@ void StartupTest::creationHandler()
 {
     TestWorkingDirectory work(*m_db);
     TVente_au_comptoir_zedivad window;
+    recordErrors(window);
     QVERIFY(!window.Timer1->isActive());
     window.ForcatmCreate();
     QCOMPARE(window.Repar, QDir::toNativeSeparators(QDir::currentPath()) + QDir::separator());
@@ -101,6 +108,8 @@ void StartupTest::startupTimer_data()
         << QByteArray("%DB%\r\n  Poste  ") << QString() << true << "  Poste  " << QByteArray();
     QTest::newRow("missing file") << QByteArray("-") << "Ch.txt" << false << "" << QByteArray();
     QTest::newRow("empty file") << QByteArray("") << "est vide" << false << "" << QByteArray();
+    QTest::newRow("empty database text")
+        << QByteArray("\r\nServeur") << "aucune base de données" << false << "" << QByteArray();
     QTest::newRow("one line: connected, then stopped")
         << QByteArray("%DB%\r\n") << "ligne 2" << true << "" << QByteArray();
     QTest::newRow("database that does not exist")
@@ -130,6 +139,7 @@ void StartupTest::startupTimer()
         work.writeFile(u"Ch.txt"_s, connectionFile.replace("%DB%", m_db->databaseText().toLocal8Bit()));
 
     TVente_au_comptoir_zedivad window;
+    recordErrors(window);
     window.ForcatmCreate();
     QTRY_VERIFY(!window.Timer1->isActive());
     if (error.isEmpty()) {
@@ -150,6 +160,25 @@ void StartupTest::startupTimer()
     QVERIFY(!window.Timer2->isActive());
     // The login dialog comes last, once everything before it went well.
     QTRY_COMPARE(m_loginsShown, error.isEmpty() ? 1 : 0);
+}
+
+void StartupTest::soundDeviceOfStationIni()
+{
+    // The numbers are called on the device station.ini names: one that does
+    // not exist is said in the status bar, its name in the tool tip.
+    TestWorkingDirectory work(*m_db);
+    QFile ini(work.filePath(u"station.ini"_s));
+    QVERIFY(ini.open(QIODevice::Append));
+    ini.write("\n[audio]\ndevice=no_such_station_device\n");
+    ini.close();
+    TVente_au_comptoir_zedivad window;
+    recordErrors(window);
+    window.ForcatmCreate();
+    QTRY_COMPARE(m_loginsShown, 1);
+    window.appel(7);
+    QCOMPARE(m_errorBoxes, QStringList());
+    const QString reason = window.dxStatusBar1->panel(TVente_au_comptoir_zedivad::soundPanel)->toolTip();
+    QVERIFY2(reason.contains(u"no_such_station_device"_s), qPrintable(reason));
 }
 
 void StartupTest::closingEndsTheProgram()

@@ -4,7 +4,7 @@
 
 #include "TestDatabase.h"
 #include "TestHelpers.h"
-#include "app/ConnectionFile.h"
+#include "data/ConnectionFile.h"
 #include "calling/WaveClip.h"
 #include "data/ConnectionSettings.h"
 #include "data/DbConnection.h"

@@ -167,7 +167,6 @@ void TestDesignerCommands::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     Fonts::substituteMissingFamilies();
-    ErrorBox::setPresenter([this](const QString &message) { m_errors << message; });
 }
 
 void TestDesignerCommands::init()
@@ -189,6 +188,7 @@ void TestDesignerCommands::cleanup()
 void TestDesignerCommands::makeStation()
 {
     m_window = std::make_unique<TVente_au_comptoir_zedivad>();
+    ErrorBox::setPresenter(*m_window, [this](const QString &message) { m_errors << message; });
     // The folder the station started in, as the start-up records it; the
     // current folder is another one since.
     m_window->Repar = QDir::toNativeSeparators(m_startup->path()) + QDir::separator();
@@ -442,6 +442,7 @@ void TestDesignerCommands::fieldCaptions()
     QFETCH(bool, ownFont);
 
     LabelDesigner designer(LabelReport::builtIn(), QString(), TicketReport::sampleDataset());
+    ErrorBox::setPresenter(designer, [this](const QString &message) { m_errors << message; });
     designer.setCloseQuestion([] { return QMessageBox::Discard; });
     if (!text.isEmpty())
         designer.document().setText(object, text);

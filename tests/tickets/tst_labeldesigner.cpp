@@ -69,7 +69,6 @@ private:
 void TestLabelDesigner::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    ErrorBox::setPresenter([this](const QString &message) { m_errors.append(message); });
 }
 
 void TestLabelDesigner::init()
@@ -88,6 +87,7 @@ std::unique_ptr<LabelDesigner> TestLabelDesigner::makeDesigner(const QString &fi
 {
     auto designer
         = std::make_unique<LabelDesigner>(LabelReport::builtIn(), fileName, TicketReport::sampleDataset());
+    ErrorBox::setPresenter(*designer, [this](const QString &message) { m_errors.append(message); });
     designer->setFileNameChooser([] {
         QTest::qFail("asked for a file name", __FILE__, __LINE__);
         return QString();
@@ -428,6 +428,7 @@ void TestLabelDesigner::modifierTicketOpensTheFileModally()
     TicketPrinting printing;
     bool opened = false;
     printing.setDesignerHook([&](LabelDesigner &designer) {
+        ErrorBox::setPresenter(designer, [this](const QString &message) { m_errors.append(message); });
         QTimer::singleShot(0, &designer, [&] {
             opened = designer.isModal() && designer.isVisible();
             QCOMPARE(designer.document().fileName(), TicketReport::layoutFileName());

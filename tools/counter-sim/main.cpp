@@ -5,12 +5,14 @@
 #include "CounterSaleSchema.h"
 #include "OrderSimulator.h"
 #include "app/StationError.h"
+#include "data/ConnectionSettings.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
 #include "data/StopSignals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
@@ -56,7 +58,11 @@ int main(int argc, char *argv[])
         "OPTION_LOCALS_UTILISATEUR when missing (a plain path that does not exist yet becomes a new embedded "
         "database), adds users, fills past days, then adds orders of today at a chosen rate until stopped."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("A file path, or host:/path for a server"));
+    parser.addPositionalArgument(QStringLiteral("database"),
+                                 QStringLiteral("A file path, or host:/path for a server; without it, the database, "
+                                                "password and code page of the station in the current folder "
+                                                "(Ch.txt and station.ini)"),
+                                 QStringLiteral("[database]"));
     parser.addOptions({
         {QStringLiteral("password"), QStringLiteral("SYSDBA's password (default masterkey)"), QStringLiteral("text"),
          QStringLiteral("masterkey")},
@@ -76,16 +82,22 @@ int main(int argc, char *argv[])
          QStringLiteral("1")},
     });
     parser.process(app);
-    if (parser.positionalArguments().size() != 1) {
+    if (parser.positionalArguments().size() > 1) {
         err << parser.helpText();
         return 2;
     }
 
     try {
         ConnectionSettings settings;
-        settings.database = parser.positionalArguments().constFirst();
-        settings.password = parser.value(QStringLiteral("password"));
-        settings.codepage = parser.value(QStringLiteral("codepage"));
+        if (parser.positionalArguments().isEmpty())
+            settings = ConnectionSettings::read(QDir::currentPath());
+        else
+            settings.database = parser.positionalArguments().constFirst();
+        // The options given win over the station's; without a station, their defaults hold.
+        if (parser.isSet(QStringLiteral("password")) || !parser.positionalArguments().isEmpty())
+            settings.password = parser.value(QStringLiteral("password"));
+        if (parser.isSet(QStringLiteral("codepage")) || !parser.positionalArguments().isEmpty())
+            settings.codepage = parser.value(QStringLiteral("codepage"));
         const int historyDays = intOption(parser, QStringLiteral("history-days"));
         const int linesPerDay = intOption(parser, QStringLiteral("lines-per-day"));
         const int rate = intOption(parser, QStringLiteral("rate"));

@@ -5,11 +5,14 @@
 
 #include "ToolCommand.h"
 #include "app/StationError.h"
+#include "calling/AlsaSink.h"
 #include "calling/AnnouncementPlan.h"
 #include "calling/Announcer.h"
 #include "calling/VoiceFolder.h"
 #include "calling/WavFileSink.h"
+#include "data/ConnectionSettings.h"
 
+#include <QDir>
 #include <QTextStream>
 #include <cstdio>
 
@@ -61,7 +64,10 @@ int announce(const QStringList &arguments, QTextStream &out)
         announcer.play(clips);
     }
     if (!printPlan && wavFile.isEmpty()) {
-        Announcer announcer(voice);
+        // The device of station.ini, as the station plays on it.
+        const QString device
+            = ConnectionSettings::fromWorkingDirectory(QDir::currentPath(), QString()).soundDevice;
+        Announcer announcer(std::make_unique<AlsaSink>(device), voice);
         QString unavailable;
         QObject::connect(&announcer, &Announcer::soundUnavailable, &announcer,
                          [&unavailable](const QString &reason) { unavailable = reason; });

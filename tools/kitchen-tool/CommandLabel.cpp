@@ -1,8 +1,8 @@
 // kitchen-tool label NUM_VENTE CLE_ART TAILLE [--date D] [--layout FILE] (--png FILE | --pdf FILE | --print):
 // renders or prints one order line's label as the station does.
 
+#include "StationDatabase.h"
 #include "ToolCommand.h"
-#include "app/ConnectionFile.h"
 #include "app/StationError.h"
 #include "data/DataModule.h"
 #include "tickets/CupsPrintTarget.h"
@@ -99,11 +99,9 @@ int label(const QStringList &arguments, QTextStream &out)
 {
     const Arguments parsed = parse(arguments);
 
-    // The database as the station finds it: station.ini, then Ch.txt in its code page.
-    ConnectionSettings settings = ConnectionSettings::fromWorkingDirectory(QDir::currentPath(), QString());
-    settings.database = ConnectionFile::read(ConnectionFile::fileName(), settings.codepage).database();
+    // The database as the station finds it.
     DataModule module;
-    module.UniConnection1.open(settings);
+    module.UniConnection1.open(StationDatabase::settings());
     TicketReport::openTicket(module.Tickt, parsed.numVente, parsed.cleArt, parsed.taille, parsed.date);
 
     TicketReport report;

@@ -1,6 +1,5 @@
 #include "StationDatabase.h"
 
-#include "app/ConnectionFile.h"
 #include "app/StationError.h"
 #include "data/DbConnection.h"
 
@@ -10,14 +9,8 @@ namespace StationDatabase {
 
 ConnectionSettings settings()
 {
-    // as the station's start-up reads them: station.ini first, for the code
-    // page of a Ch.txt without a byte-order mark
-    ConnectionSettings settings = ConnectionSettings::fromWorkingDirectory(QDir::currentPath(), QString());
-    const ConnectionFile file = ConnectionFile::read(ConnectionFile::fileName(), settings.codepage);
-    settings.database = file.database();
-    if (settings.database.isEmpty())
-        throw StationError(QStringLiteral("%1 holds no database text on its first line").arg(file.path()));
-    return settings;
+    // as the station's start-up reads them
+    return ConnectionSettings::read(QDir::currentPath());
 }
 
 void open(DbConnection &connection)

@@ -3,7 +3,7 @@
 // never a crash.
 #include "FuzzInput.h"
 
-#include "app/ConnectionFile.h"
+#include "data/ConnectionFile.h"
 #include "app/StationError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

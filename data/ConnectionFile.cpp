@@ -1,4 +1,4 @@
-#include "app/ConnectionFile.h"
+#include "data/ConnectionFile.h"
 
 #include "app/StationError.h"
 #include "data/StationTexts.h"
