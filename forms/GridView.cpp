@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 class GridView::Header : public QHeaderView
 {
@@ -84,9 +86,9 @@ private:
 
 class GridView::Delegate : public QStyledItemDelegate
 {
+public:
     static constexpr int textMargin = 2;
 
-public:
     explicit Delegate(GridView *view)
         : QStyledItemDelegate(view)
         , m_view(view)
@@ -228,10 +230,15 @@ void GridView::setModel(QAbstractItemModel *model)
     QTableView::setModel(model);
     if (model) {
         // The empty text comes and goes with the rows.
-        const auto repaint = [this] { viewport()->update(); };
-        connect(model, &QAbstractItemModel::modelReset, this, repaint);
-        connect(model, &QAbstractItemModel::rowsInserted, this, repaint);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, repaint);
+        // The columns are fitted again to the texts they now hold.
+        const auto refit = [this] {
+            fitColumns();
+            viewport()->update();
+        };
+        connect(model, &QAbstractItemModel::modelReset, this, refit);
+        connect(model, &QAbstractItemModel::rowsInserted, this, refit);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, refit);
+        connect(model, &QAbstractItemModel::dataChanged, this, refit);
         connect(model, &QAbstractItemModel::columnsInserted, this, &GridView::applyColumns);
     }
     if (selectionModel()) {
@@ -268,6 +275,21 @@ void GridView::applyColumns()
     fitColumns();
 }
 
+int GridView::widestCell(int column) const
+{
+    // In the column's own font: the current row's font is not larger where it
+    // matters (the order number), and a time in it may end in an ellipsis.
+    const QFontMetrics cell(m_columns.at(column).cellFont);
+    int widest = 0;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QString text = model()->index(row, column).data(Qt::DisplayRole).toString();
+        if (!text.isEmpty())
+            widest = std::max(widest, cell.horizontalAdvance(text));
+    }
+    // a pixel more than the text: eliding rounds the other way
+    return widest == 0 ? 0 : widest + 2 * Delegate::textMargin + 1;
+}
+
 void GridView::fitColumns()
 {
     if (!model())
@@ -275,27 +297,64 @@ void GridView::fitColumns()
     // The visible columns share the viewport's width in proportion to their
     // widths, wider or narrower: nothing stands beyond the right edge, so a
     // text that does not fit ends in an ellipsis instead of being cut, also
-    // when the vertical scroll bar takes its part of the width.
-    int total = 0;
+    // when the vertical scroll bar takes its part of the width. A column whose
+    // share is too narrow for its widest text keeps that text whole (never
+    // wider than its own width), and the others share what is left: the order
+    // number in a narrow grid reads "497", not "4…".
+    QList<int> visible;
     for (int i = 0; i < m_columns.size() && i < model()->columnCount(); ++i) {
         if (m_columns.at(i).visible)
-            total += m_columns.at(i).width;
+            visible << i;
     }
-    if (total <= 0)
-        return;
-    const qint64 available = viewport()->width();
-    qint64 before = 0;
-    int left = 0;
-    for (int i = 0; i < m_columns.size() && i < model()->columnCount(); ++i) {
-        if (!m_columns.at(i).visible)
-            continue;
-        before += m_columns.at(i).width;
-        // Each column ends where its share of the total ends: the rounding
-        // never adds up, and the last column ends at the right edge.
-        const int right = int((before * available + total / 2) / total);
-        setColumnWidth(i, right - left);
-        left = right;
+    const int available = viewport()->width();
+
+    // The columns not in kept share what kept leaves of the width.
+    const auto share = [&](const QHash<int, int> &kept) {
+        QHash<int, int> widths = kept;
+        qint64 total = 0;
+        qint64 left = available;
+        for (int i : visible) {
+            if (kept.contains(i))
+                left -= kept.value(i);
+            else
+                total += m_columns.at(i).width;
+        }
+        qint64 before = 0;
+        int edge = 0;
+        for (int i : visible) {
+            if (kept.contains(i))
+                continue;
+            before += m_columns.at(i).width;
+            // Each column ends where its share of the total ends: the rounding
+            // never adds up, and the last column ends at the right edge.
+            const int right = total > 0 ? int((before * left + total / 2) / total) : 0;
+            widths.insert(i, right - edge);
+            edge = right;
+        }
+        return widths;
+    };
+
+    // From the left (the order number first), a column too narrow for its
+    // widest text keeps that text whole while the width allows.
+    QHash<int, int> kept; // column -> the width its widest text needs
+    QHash<int, int> widths = share(kept);
+    for (bool grown = true; grown;) {
+        grown = false;
+        qint64 keptWidth = 0;
+        for (int width : std::as_const(kept))
+            keptWidth += width;
+        for (int i : visible) {
+            const int need = std::min(widestCell(i), m_columns.at(i).width);
+            if (!kept.contains(i) && widths.value(i) < need && keptWidth + need <= available) {
+                kept.insert(i, need);
+                widths = share(kept);
+                grown = true;
+                break;
+            }
+        }
     }
+    for (int i : visible)
+        setColumnWidth(i, widths.value(i));
 }
 
 bool GridView::viewportEvent(QEvent *event)

@@ -28,8 +28,9 @@ struct GridColumn
 /// A read-only table of whole-row selection whose columns, header and cells
 /// take their looks from a list of GridColumn, in model column order. The
 /// user can neither sort, move nor size columns. The visible columns share
-/// the view's width in proportion to their widths; a text too long for its
-/// cell ends in an ellipsis. A view without rows shows a fixed text.
+/// the view's width in proportion to their widths, except that a column keeps
+/// its widest text whole where the others can give it the room; a text too
+/// long for its cell ends in an ellipsis. A view without rows shows a fixed text.
 class GridView : public QTableView
 {
     Q_OBJECT
@@ -67,6 +68,8 @@ private:
 
     void applyColumns();
     void fitColumns();
+    /// The width that the widest text of a column needs, margins included (0 when empty).
+    int widestCell(int column) const;
 
     QList<GridColumn> m_columns;
     QString m_emptyText;

@@ -160,12 +160,16 @@ int sum(const QList<int> &values)
     return std::accumulate(values.begin(), values.end(), 0);
 }
 
+// The visible columns fill the viewport exactly; with no text to keep whole
+// (no rows), each has its share in proportion to its width.
 void checkFitted(const GridView *grid)
 {
     QList<int> specified;
     const QList<int> widths = visibleWidths(grid, &specified);
     const int available = grid->viewport()->width();
     QCOMPARE(sum(widths), available);
+    if (grid->model()->rowCount() > 0)
+        return;
     for (int i = 0; i < widths.size(); ++i) {
         const double share = double(specified.at(i)) * available / sum(specified);
         QVERIFY2(qAbs(widths.at(i) - share) <= 1.0,
@@ -242,6 +246,16 @@ void TestReadablePanel::columnsShareTheWidth()
     checkFitted(grid);
     const int heure = TVente_au_comptoir_zedivad::cxGrid2DBTableView1Column3;
     QCOMPARE(grid->columnViewportPosition(heure) + grid->columnWidth(heure), grid->viewport()->width());
+    // The order numbers read whole, however narrow the plain share would be.
+    if (lines > 0) {
+        const int number = TVente_au_comptoir_zedivad::cxGrid2DBTableView1NUM_VENTE;
+        const qreal left = grid->columnViewportPosition(number);
+        const QStringList numbers
+            = textsOf(grid->viewport())->textsBetween(left, left + grid->columnWidth(number));
+        QVERIFY2(!numbers.isEmpty(), "no number drawn");
+        for (const QString &drawn : numbers)
+            QVERIFY2(drawn.size() == 3 && !drawn.contains(u'…'), qPrintable(drawn));
+    }
 
     // a wider window does not widen the column; the grid keeps its share out
     station.window->resize(station.window->width() + 100, station.window->height());
