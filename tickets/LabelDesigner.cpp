@@ -74,8 +74,8 @@ LabelDesigner::LabelDesigner(const LabelReport &report, const QString &fileName,
         // The dialog opens where the layout belongs (the folder is made when
         // missing), so that the name it proposes is the file the label prints from.
         QDir().mkpath(QFileInfo(m_suggestedFileName).absolutePath());
-        QString path = QFileDialog::getSaveFileName(this, StationTexts::designerSaveLabel(), m_suggestedFileName,
-                                                    StationTexts::designerFileFilter());
+        QString path = QFileDialog::getSaveFileName(this, StationTexts::designerSaveLabel(),
+                                                    m_suggestedFileName, StationTexts::designerFileFilter());
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".fr3");
         return path;
@@ -104,8 +104,19 @@ LabelDesigner::~LabelDesigner() = default;
 void LabelDesigner::buildWindow()
 {
     auto *layout = new QVBoxLayout(this);
-    auto *toolBar = new QToolBar(this);
-    layout->addWidget(toolBar);
+    // Three rows, so that no command hides behind a bar's overflow button in
+    // a window as narrow as the kitchen's screen: the file, undo and zoom
+    // first, then the objects, then the bands.
+    auto *fileBar = new QToolBar(this);
+    fileBar->setObjectName(QStringLiteral("fileBar"));
+    layout->addWidget(fileBar);
+    auto *editBar = new QToolBar(this);
+    editBar->setObjectName(QStringLiteral("editBar"));
+    layout->addWidget(editBar);
+    auto *bandBar = new QToolBar(this);
+    bandBar->setObjectName(QStringLiteral("bandBar"));
+    layout->addWidget(bandBar);
+    QToolBar *toolBar = editBar;
 
     const auto addAction = [&](const QString &name, const QString &text, const QKeySequence &key, auto slot) {
         QAction *action = toolBar->addAction(text);
@@ -128,7 +139,7 @@ void LabelDesigner::buildWindow()
               QKeySequence(Qt::CTRL | Qt::Key_D), &LabelDesigner::duplicateSelection);
     addAction(QStringLiteral("deleteObjects"), StationTexts::designerDelete(), QKeySequence(),
               &LabelDesigner::deleteSelection);
-    toolBar->addSeparator();
+    toolBar = bandBar;
     auto *bandMenu = new QMenu(this);
     bandMenu->setObjectName(QStringLiteral("bandKinds"));
     for (const LabelBand::Kind kind :
@@ -146,6 +157,10 @@ void LabelDesigner::buildWindow()
     addBandAction->setMenu(bandMenu);
     addAction(QStringLiteral("removeBand"), StationTexts::labelRemoveBand(), QKeySequence(),
               &LabelDesigner::removeBand);
+    toolBar = fileBar;
+    addAction(QStringLiteral("save"), StationTexts::designerSave(), QKeySequence::Save, &LabelDesigner::save);
+    addAction(QStringLiteral("saveAs"), StationTexts::designerSaveAs(), QKeySequence::SaveAs,
+              &LabelDesigner::saveAs);
     toolBar->addSeparator();
     QAction *undo = m_document.undoStack()->createUndoAction(this, StationTexts::designerUndo());
     undo->setObjectName(QStringLiteral("undo"));
@@ -155,10 +170,6 @@ void LabelDesigner::buildWindow()
     redo->setShortcut(QKeySequence::Redo);
     toolBar->addAction(undo);
     toolBar->addAction(redo);
-    toolBar->addSeparator();
-    addAction(QStringLiteral("save"), StationTexts::designerSave(), QKeySequence::Save, &LabelDesigner::save);
-    addAction(QStringLiteral("saveAs"), StationTexts::designerSaveAs(), QKeySequence::SaveAs,
-              &LabelDesigner::saveAs);
     toolBar->addSeparator();
     auto *zoom = new QComboBox(toolBar);
     zoom->setObjectName(QStringLiteral("zoom"));

@@ -76,7 +76,11 @@ QStringList captions(LabelDesigner &designer)
 void clickCommand(LabelDesigner &designer, const QString &name)
 {
     auto *action = designer.findChild<QAction *>(name);
-    QWidget *button = action ? designer.findChild<QToolBar *>()->widgetForAction(action) : nullptr;
+    QWidget *button = nullptr;
+    for (QToolBar *bar : designer.findChildren<QToolBar *>()) {
+        if (action && !button)
+            button = bar->widgetForAction(action);
+    }
     QVERIFY2(button && button->isVisible(), qPrintable(name));
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -264,6 +268,15 @@ void TestDesignerCommands::openFromTheStation()
         QCOMPARE(captions(*designer), shown);
         const QString fitted = notFitted(*designer, QSizeF(40, 20));
         QVERIFY2(fitted.isEmpty(), qPrintable(fitted));
+        // Every command has its button in view: none hides behind a bar's overflow.
+        for (QToolBar *bar : designer->findChildren<QToolBar *>()) {
+            for (QAction *action : bar->actions()) {
+                if (action->isSeparator() || action->objectName().isEmpty())
+                    continue;
+                QWidget *button = bar->widgetForAction(action);
+                QVERIFY2(button && button->isVisible(), qPrintable(action->objectName()));
+            }
+        }
         if (!rightClick)
             keepScreenshot(u"designer-from-station.png"_s, designer->grab().toImage());
         QTest::keyClick(designer, Qt::Key_Escape);
