@@ -15,7 +15,7 @@ espeak-ng sox
 fonts-crosextra-carlito fonts-dejavu-core fonts-liberation fonts-noto-core
 xvfb xauth imagemagick poppler-utils xdotool x11-utils
 xcompmgr
-chromium nodejs npm
+chromium nodejs
 clang libclang-rt-14-dev
 dpkg-dev file desktop-file-utils
 debootstrap
@@ -26,6 +26,9 @@ missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
+# npm: Debian's package where node came from Debian; a node installed from
+# elsewhere brings its own npm, and Debian's would conflict with it.
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
 [ -z "$missing" ] && exit 0
 
 export DEBIAN_FRONTEND=noninteractive
