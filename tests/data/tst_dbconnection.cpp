@@ -60,7 +60,7 @@ void TestDbConnection::openFailures_data()
     QTest::newRow("unknown code page") << u"/tmp/any.fdb"_s << library << u"windows-9999"_s << u"windows-9999"_s
                                        << false;
     QTest::newRow("no server on that port") << u"localhost/3059:/tmp/any.fdb"_s << library << u"windows-1256"_s
-                                            << u"Le serveur de la base de données ne répond pas."_s << true;
+                                            << u"Le serveur de la base de données « localhost » ne répond pas."_s << true;
 }
 
 void TestDbConnection::openFailures()

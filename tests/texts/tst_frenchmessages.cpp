@@ -88,7 +88,7 @@ void TestFrenchMessages::failureIsToldInFrench_data()
         settings.database = u"localhost/3059:/tmp/station.fdb"_s;
         DbConnection connection;
         connection.open(settings);
-    }) << QStringList { u"Le serveur de la base de données ne répond pas."_s };
+    }) << QStringList { u"Le serveur de la base de données « localhost » ne répond pas."_s };
 
     QTest::newRow("row locked by another program") << Failure([this] {
         const qint64 key = m_db->insertLine({});
