@@ -58,6 +58,7 @@ public:
 
     static constexpr qsizetype maximumHead = 8192;
     static constexpr int headTimeoutMs = 10000;
+    static constexpr int answerTimeoutMs = 30000;
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -94,6 +95,11 @@ private:
             return;
         }
         delete timeout;
+        // One request a connection: a client that sends a body that never
+        // comes, or stops reading its answer, is cut off instead of holding a
+        // socket for good. A page's WebSocket lives on.
+        if (!bytes.left(end).toLower().contains("\r\nupgrade:"))
+            QTimer::singleShot(answerTimeoutMs, socket, [socket] { socket->abort(); });
         addPendingConnection(socket);
         Q_EMIT newConnection();
         // The head came before the HTTP server listened to the socket.
@@ -271,7 +277,9 @@ QByteArray WebDisplay::stateMessage(const char *type) const
 void WebDisplay::send(const QByteArray &message)
 {
     const QString text = QString::fromUtf8(message);
-    for (QWebSocket *page : std::as_const(m_pages)) {
+    // A copy: a page whose connection fails in flush() leaves m_pages at once.
+    const QList<QWebSocket *> pages = m_pages;
+    for (QWebSocket *page : pages) {
         page->sendTextMessage(text);
         // Out now: an announcement may hold the station's thread for seconds next.
         page->flush();
@@ -341,7 +349,9 @@ void WebDisplay::pageMessage(const QString &text)
 bool WebDisplay::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     // The WebSocket handshake: the HTTP server hands it over to the pages (see acceptPages).
-    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+    // A request that names the upgrade without asking for it is answered as any other.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0
+        && request.value("connection").toLower().contains("upgrade"))
         return true;
     Answer answer;
     const QString path = request.url().path();

@@ -336,7 +336,10 @@ void GridView::fitColumns()
 
     // From the left (the order number first), a column too narrow for its
     // widest text keeps that text whole while the width allows.
-    QHash<int, int> kept; // column -> the width its widest text needs
+    QHash<int, int> needs; // column -> the width its widest text needs, at most its own
+    for (int i : visible)
+        needs.insert(i, std::min(widestCell(i), m_columns.at(i).width));
+    QHash<int, int> kept; // the columns that keep their need
     QHash<int, int> widths = share(kept);
     for (bool grown = true; grown;) {
         grown = false;
@@ -344,7 +347,7 @@ void GridView::fitColumns()
         for (int width : std::as_const(kept))
             keptWidth += width;
         for (int i : visible) {
-            const int need = std::min(widestCell(i), m_columns.at(i).width);
+            const int need = needs.value(i);
             if (!kept.contains(i) && widths.value(i) < need && keptWidth + need <= available) {
                 kept.insert(i, need);
                 widths = share(kept);

@@ -168,6 +168,10 @@ private Q_SLOTS:
                               << false << 405 << QByteArray("text/plain");
         QTest::newRow("DELETE") << QByteArray("DELETE / HTTP/1.1\r\nHost: s\r\nConnection: close\r\n\r\n")
                                 << false << 405 << QByteArray("text/plain");
+        // named but not asked for: answered, not left hanging as a handshake
+        QTest::newRow("an upgrade header alone")
+            << QByteArray("GET /socket HTTP/1.1\r\nHost: s\r\nUpgrade: websocket\r\n\r\n") << false << 404
+            << QByteArray("text/plain");
     }
 
     void servesOnlyItsOwnFiles()
