@@ -63,30 +63,33 @@ const FbClient &FbClient::load(const QString &library)
     return *client;
 }
 
-namespace {
-
-// The first text that a status vector carries: for a network error, the
-// server's host name as the database text gave it.
-QString firstStringArgument(const ISC_STATUS *status)
-{
-    const ISC_STATUS *end = status + ISC_STATUS_LENGTH - 1;
-    for (const ISC_STATUS *item = status; item < end && *item != isc_arg_end;) {
-        if (item[0] == isc_arg_string || item[0] == isc_arg_interpreted)
-            return QString::fromLocal8Bit(reinterpret_cast<const char *>(item[1]));
-        if (item[0] == isc_arg_cstring) {
-            if (item + 2 >= end)
-                break;
-            return QString::fromLocal8Bit(reinterpret_cast<const char *>(item[2]), qsizetype(item[1]));
-        }
-        item += 2;
-    }
-    return {};
-}
-
-} // namespace
-
 DbError FbClient::error(const ISC_STATUS *status, const QString &context) const
 {
+    // The first code names the error; a network error can also come second,
+    // after a generic one, so the whole vector decides whether the attachment is gone.
+    // Its first text, for a network error, is the server's host as the database text gave it.
+    bool lost = false;
+    bool truncation = false;
+    QString firstText;
+    const ISC_STATUS *end = status + ISC_STATUS_LENGTH - 1;
+    for (const ISC_STATUS *item = status; item < end && *item != isc_arg_end;) {
+        const ISC_STATUS kind = item[0];
+        if (kind == isc_arg_gds && DbError::isConnectionLostCode(item[1]))
+            lost = true;
+        if (kind == isc_arg_gds && item[1] == isc_string_truncation)
+            truncation = true;
+        if (firstText.isNull() && (kind == isc_arg_string || kind == isc_arg_interpreted))
+            firstText = QString::fromLocal8Bit(reinterpret_cast<const char *>(item[1]));
+        if (kind == isc_arg_cstring) {
+            if (firstText.isNull() && item + 2 < end)
+                firstText
+                    = QString::fromLocal8Bit(reinterpret_cast<const char *>(item[2]), qsizetype(item[1]));
+            item += 3;
+        } else {
+            item += 2;
+        }
+    }
+
     QStringList lines;
     const ISC_STATUS *cursor = status;
     char buffer[1024];
@@ -98,27 +101,11 @@ DbError FbClient::error(const ISC_STATUS *status, const QString &context) const
     if (status[1] == isc_login)
         message = StationTexts::loginRefused();
     else if (DbError::isConnectionLostCode(status[1]))
-        message = StationTexts::serverUnreachable(firstStringArgument(status));
+        message = StationTexts::serverUnreachable(firstText);
     else if (message.isEmpty())
         message = StationTexts::databaseError(long(status[1]));
     if (!context.isEmpty())
         message += QLatin1Char('\n') + context;
 
-    // The first code names the error; a network error can also come second,
-    // after a generic one, so the whole vector decides whether the attachment is gone.
-    bool lost = false;
-    bool truncation = false;
-    const ISC_STATUS *end = status + ISC_STATUS_LENGTH - 1;
-    for (const ISC_STATUS *item = status; item < end && *item != isc_arg_end;) {
-        const ISC_STATUS kind = item[0];
-        if (kind == isc_arg_gds && DbError::isConnectionLostCode(item[1]))
-            lost = true;
-        if (kind == isc_arg_gds && item[1] == isc_string_truncation)
-            truncation = true;
-        if (kind == isc_arg_cstring)
-            item += 3;
-        else
-            item += 2;
-    }
     return DbError(message, long(sqlcode(status)), qint64(status[1]), lost, truncation);
 }
