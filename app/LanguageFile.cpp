@@ -1,7 +1,7 @@
 #include "app/LanguageFile.h"
 
-#include "app/StationError.h"
 #include "data/ConnectionSettings.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/TranslationCatalog.h"
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QFile>

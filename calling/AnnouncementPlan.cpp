@@ -1,6 +1,6 @@
 #include "calling/AnnouncementPlan.h"
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 using namespace Qt::StringLiterals;

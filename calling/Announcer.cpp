@@ -1,7 +1,7 @@
 #include "calling/Announcer.h"
 
-#include "app/StationError.h"
 #include "calling/AnnouncementPlan.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #include "calling/ClipLibrary.h"
 
-#include "app/StationError.h"
 #include "calling/VoiceFolder.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QFile>

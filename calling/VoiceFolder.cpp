@@ -1,8 +1,8 @@
 #include "calling/VoiceFolder.h"
 
-#include "app/StationError.h"
 #include "calling/ClipLibrary.h"
 #include "calling/WaveClip.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "calling/WavFileSink.h"
 
-#include "app/StationError.h"
 #include "calling/WaveWriter.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "calling/WaveClip.h"
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #include "data/ConnectionFile.h"
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QDir>

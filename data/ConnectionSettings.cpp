@@ -1,8 +1,8 @@
 #include "data/ConnectionSettings.h"
 
-#include "app/StationError.h"
 #include "data/ConnectionFile.h"
 #include "data/IniFile.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "data/DbConnection.h"
 
-#include "app/StationError.h"
 #include "data/DbPrivate.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QRegularExpression>

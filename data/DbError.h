@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 
 /// An error of the database or of the data layer, with the server's own message
 /// text and its codes, so that a lost connection can be told from a constraint

@@ -1,6 +1,6 @@
 #include "data/DbValue.h"
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QLocale>

@@ -231,8 +231,9 @@ inline QString loginRefused()
 /// server: the host as the database text names it; may be empty.
 inline QString serverUnreachable(const QString &server)
 {
-    return server.isEmpty() ? QStringLiteral("Le serveur de la base de données ne répond pas.")
-                            : QStringLiteral("Le serveur de la base de données « %1 » ne répond pas.").arg(server);
+    return server.isEmpty()
+        ? QStringLiteral("Le serveur de la base de données ne répond pas.")
+        : QStringLiteral("Le serveur de la base de données « %1 » ne répond pas.").arg(server);
 }
 inline QString noAnswer()
 {
@@ -1309,6 +1310,13 @@ inline QString connectionFileNoDatabase(const QString &path)
 {
     return QStringLiteral("Le fichier de connexion \"%1\" ne donne aucune base de données sur sa ligne 1.")
         .arg(path);
+}
+
+// Label printing
+/// A print asked of a station that was given no printer (a program's fault, not the cook's).
+inline QString noLabelPrinter()
+{
+    return QStringLiteral("Aucune imprimante n'est choisie pour les étiquettes : rien n'a été imprimé.");
 }
 
 } // namespace StationTexts

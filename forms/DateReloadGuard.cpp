@@ -1,7 +1,7 @@
 #include "forms/DateReloadGuard.h"
 
+#include "app/ErrorBox.h"
 #include "forms/DateEdit.h"
-#include "forms/ErrorBox.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #include "forms/TF_liste_commande.h"
 
+#include "app/ErrorBox.h"
 #include "data/DbConnection.h"
 #include "data/QueryDataSource.h"
-#include "forms/BusyCursor.h"
 #include "data/StationTexts.h"
+#include "forms/BusyCursor.h"
 #include "forms/DateEdit.h"
-#include "forms/ErrorBox.h"
 #include "forms/GridView.h"
 #include "forms/StationButton.h"
 #include "forms/StationLook.h"

@@ -1,12 +1,12 @@
 #include "forms/TPassw.h"
 
+#include "app/ErrorBox.h"
 #include "app/Translator.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
 #include "data/OptionStore.h"
 #include "data/StationTexts.h"
 #include "forms/DateEdit.h"
-#include "forms/ErrorBox.h"
 #include "forms/StatusBar.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
 

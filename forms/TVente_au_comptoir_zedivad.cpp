@@ -1,5 +1,6 @@
 #include "forms/TVente_au_comptoir_zedivad.h"
 
+#include "app/ErrorBox.h"
 #include "app/Fonts.h"
 #include "app/GlobalHotKey.h"
 #include "app/LocalIPAddress.h"
@@ -20,7 +21,6 @@
 #include "data/StationTexts.h"
 #include "forms/BusyCursor.h"
 #include "forms/DateEdit.h"
-#include "forms/ErrorBox.h"
 #include "forms/GridView.h"
 #include "forms/PendingTileModel.h"
 #include "forms/StationButton.h"
@@ -31,6 +31,8 @@
 #include "forms/TPassw.h"
 #include "forms/TileBoard.h"
 #include "tickets/TicketPrinting.h"
+#include "tickets/cups/CupsPrintTarget.h"
+#include "tickets/designer/TicketDesigning.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -185,6 +187,9 @@ TVente_au_comptoir_zedivad::TVente_au_comptoir_zedivad(QWidget *parent)
         dxStatusBar1->panel(soundPanel)->setToolTip(m_voiceNoticeDetail);
     }
     m_tickets = std::make_unique<TicketPrinting>(&Tickt);
+    m_printingSystem = std::make_unique<CupsPrintTarget>();
+    m_tickets->setPrintTarget(m_printingSystem.get());
+    m_designing = std::make_unique<TicketDesigning>(*m_tickets);
     connectValidatedPanel();
     // A damaged layout file is shown in the box, and the designer stays closed.
     connect(cxButton8, &QAbstractButton::clicked, this,
@@ -756,12 +761,12 @@ void TVente_au_comptoir_zedivad::imprimerTicket(const DbValue &numVente, const D
 void TVente_au_comptoir_zedivad::cxButton8Click()
 {
     // Repar ends with the separator.
-    m_tickets->modifierTicket(Repar + TicketReport::layoutFileName(), this);
+    m_designing->modifierTicket(Repar + TicketReport::layoutFileName(), this);
 }
 
 void TVente_au_comptoir_zedivad::ModifierleTicket1Click()
 {
-    m_tickets->modifierTicket(TicketReport::layoutFileName(), this);
+    m_designing->modifierTicket(TicketReport::layoutFileName(), this);
 }
 
 void TVente_au_comptoir_zedivad::ArticlesClick(const PendingTile &Sender)

@@ -35,6 +35,8 @@ class StationButton;
 class StatusBar;
 class TFAfficher_Numero;
 class TicketPrinting;
+class TicketDesigning;
+class LabelPrintTarget;
 class WebDisplay;
 struct ConnectionSettings;
 class TileBoard;
@@ -166,8 +168,10 @@ public:
     /// the numbers are not called out: no sound device opened.
     static constexpr int soundPanel = 8;
     Announcer &announcer() const { return *m_announcer; }
-    /// The label printing (frxReport1 and its designer).
+    /// The label printing (frxReport1), on the printing system unless a test gives another printer.
     TicketPrinting &ticketPrinting() const { return *m_tickets; }
+    /// The label designer's commands (cxButton8, "Modifier le Ticket").
+    TicketDesigning &ticketDesigning() const { return *m_designing; }
     /// Where the history menu takes today's date from; the system's date
     /// unless replaced (tests).
     void setToday(std::function<QDate()> today);
@@ -307,6 +311,8 @@ private:
     std::function<void()> m_loginQuit;
     std::unique_ptr<WebDisplay> m_web;
     std::unique_ptr<TicketPrinting> m_tickets;
+    std::unique_ptr<LabelPrintTarget> m_printingSystem;
+    std::unique_ptr<TicketDesigning> m_designing;
     DateReloadGuard m_dateReload;
     std::function<QDate()> m_today = &QDate::currentDate;
     // The status bar's notice of refused recordings (Voix/) and its reasons.

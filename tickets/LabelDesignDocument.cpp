@@ -1,6 +1,6 @@
 #include "tickets/LabelDesignDocument.h"
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 #include "tickets/LabelEditCommands.h"
 #include "tickets/LabelLayoutFile.h"

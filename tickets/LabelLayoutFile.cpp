@@ -1,6 +1,6 @@
 #include "tickets/LabelLayoutFile.h"
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QDir>

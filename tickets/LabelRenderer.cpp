@@ -1,6 +1,6 @@
 #include "tickets/LabelRenderer.h"
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 #include "tickets/LabelBarcode.h"
 #include "tickets/LabelText.h"
@@ -186,7 +186,10 @@ private:
 
     void runData(const LabelBand &data)
     {
-        const auto [dataset, rows] = rowsOf(data);
+        // named, not bound: the lambdas below capture the dataset
+        const std::pair<qsizetype, int> source = rowsOf(data);
+        const qsizetype dataset = source.first;
+        const int rows = source.second;
         if (rows == 0)
             return;
         const QList<const LabelBand *> headers = ownBands(data, Kind::Header, true);

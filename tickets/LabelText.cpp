@@ -1,6 +1,6 @@
 #include "tickets/LabelText.h"
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 #include "tickets/LabelDataset.h"
 #include "tickets/LabelObject.h"

@@ -5,17 +5,13 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
-#include <memory>
 
 class DbQuery;
-class LabelDesigner;
 class LabelPrintTarget;
-class QWidget;
 
-/// Printing and designing the ticket label: the main window's report
-/// (frxReport1), the ticket dataset over the ticket query (Ticet1) and the
-/// designer.
+/// Printing the ticket label: the main window's report (frxReport1) and the
+/// ticket dataset over the ticket query (Ticet1). The designer opens on the
+/// same report (TicketDesigning).
 ///
 /// Errors (a damaged layout file, the database, the printer) are thrown as
 /// StationError for the caller's error box; nothing catches them here.
@@ -25,10 +21,10 @@ public:
     /// tickt, when given, is the ticket query the designer's preview reads its
     /// first row from (until a print names one).
     explicit TicketPrinting(DbQuery *tickt = nullptr);
-    ~TicketPrinting();
 
-    /// Where labels are printed; the printing system unless a test sets
-    /// another. The target must outlive this object; nullptr for the printing system.
+    /// Where labels are printed: the printing system on the station
+    /// (CupsPrintTarget), a file or a recording elsewhere. The target must
+    /// outlive this object. With none, a print is an error and prints nothing.
     void setPrintTarget(LabelPrintTarget *target);
 
     /// Prints the label of one order line: closes tickt, sets its parameters
@@ -41,24 +37,14 @@ public:
     void imprimerTicket(DbQuery &tickt, const DbValue &numVente, const DbValue &cleArt, const DbValue &taille,
                         QDate workingDate);
 
-    /// Loads the layout from path (as a print does) and opens the designer on
-    /// it, modally; returns when the cook closes the designer. Saving is the
-    /// designer's own command. With no file at path, the designer opens on an
-    /// empty page and its first save asks for a name, proposing path.
-    void modifierTicket(const QString &path, QWidget *parent = nullptr);
-
-    /// Called with the designer once it is set up, before it is shown (tests
-    /// drive the modal window from there).
-    void setDesignerHook(std::function<void(LabelDesigner &)> hook);
+    /// The row a preview of the label shows: the ticket query's current row
+    /// when it has one, else a sample line.
+    LabelDataset previewDataset() const;
 
     /// The report, with the layout it holds and the pages of the last print.
     TicketReport frxReport1;
 
 private:
-    LabelDataset previewDataset() const;
-
     DbQuery *m_tickt;
     LabelPrintTarget *m_target = nullptr;
-    std::unique_ptr<LabelPrintTarget> m_printingSystem;
-    std::function<void(LabelDesigner &)> m_designerHook;
 };

@@ -1,7 +1,7 @@
 #include "tickets/TicketReport.h"
 
-#include "app/StationError.h"
 #include "data/DbQuery.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 #include "tickets/LabelLayoutFile.h"
 #include "tickets/LabelPrintTarget.h"

@@ -21,11 +21,11 @@
 
 #include "BenchFigures.h"
 #include "TestDatabase.h"
+#include "app/ErrorBox.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
 #include "data/DbStatement.h"
 #include "forms/DateEdit.h"
-#include "forms/ErrorBox.h"
 #include "forms/PendingTileModel.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
 #include "forms/TileBoard.h"
@@ -170,7 +170,7 @@ int runInserter(const QStringList &arguments)
 struct Options
 {
     bool embedded = false;
-    QStringList parts = {u"ticks"_s, u"cpu"_s, u"memory"_s, u"latency"_s};
+    QStringList parts = { u"ticks"_s, u"cpu"_s, u"memory"_s, u"latency"_s };
     int history = 1000000;
     int longTicks = 100000;
 };

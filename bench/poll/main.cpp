@@ -7,9 +7,9 @@
 #include "BenchFigures.h"
 #include "CounterSaleSchema.h"
 #include "OrderSimulator.h"
-#include "app/StationError.h"
 #include "data/DataModule.h"
 #include "data/PendingTile.h"
+#include "data/StationError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
-
 #include <algorithm>
 #include <optional>
 
@@ -26,10 +25,10 @@ namespace {
 
 // The filter the station's texts were first written with: the cast hides the
 // column from any index.
-const QString castFilterSql = QStringLiteral(
-    "Select *\n"
-    "From  LISTE_COMMANDE\n"
-    "where (VALIDE<>'True') And ( Cast(DATE_VENTE as date) =:DATE_VENTE)and (CUISEN<>'')\n");
+const QString castFilterSql
+    = QStringLiteral("Select *\n"
+                     "From  LISTE_COMMANDE\n"
+                     "where (VALIDE<>'True') And ( Cast(DATE_VENTE as date) =:DATE_VENTE)and (CUISEN<>'')\n");
 
 constexpr int linesPerDay = 1000;
 constexpr int todayOrders = 40;
@@ -44,7 +43,7 @@ struct Figures
 
 Figures summary(const QList<double> &times, int tiles)
 {
-    return {percentile(times, 0.5), percentile(times, 0.99), int(times.size()), tiles};
+    return { percentile(times, 0.5), percentile(times, 0.99), int(times.size()), tiles };
 }
 
 // The two queries polled in turn, so that whatever else the machine does
@@ -76,7 +75,7 @@ std::pair<Figures, Figures> measure(DbQuery &first, DbQuery &second, QDate today
         secondTiles = poll(second);
         secondTimes.append(double(timer.nsecsElapsed()) / 1e6);
     }
-    return {summary(firstTimes, firstTiles), summary(secondTimes, secondTiles)};
+    return { summary(firstTimes, firstTiles), summary(secondTimes, secondTiles) };
 }
 
 void makeHistory(const ConnectionSettings &settings, int lines, QTextStream &out)
@@ -111,17 +110,20 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Times the board's poll on long order histories."));
     parser.addHelpOption();
     parser.addOptions({
-        {QStringLiteral("sizes"), QStringLiteral("History sizes, comma-separated (default 10000,100000,1000000)"),
-         QStringLiteral("list"), QStringLiteral("10000,100000,1000000")},
-        {QStringLiteral("keep"), QStringLiteral("Keep the databases in this folder and reuse them next time"),
-         QStringLiteral("folder")},
-        {QStringLiteral("server"), QStringLiteral("Go through the server on this host (\"localhost\") instead of the "
-                                                  "embedded engine; the folder must be open to the server's user"),
-         QStringLiteral("host")},
-        {QStringLiteral("password"), QStringLiteral("SYSDBA's password for --server"), QStringLiteral("text"),
-         QStringLiteral("masterkey")},
-        {QStringLiteral("budget"), QStringLiteral("Milliseconds spent polling each case (default 3000)"),
-         QStringLiteral("ms"), QStringLiteral("3000")},
+        { QStringLiteral("sizes"),
+          QStringLiteral("History sizes, comma-separated (default 10000,100000,1000000)"),
+          QStringLiteral("list"), QStringLiteral("10000,100000,1000000") },
+        { QStringLiteral("keep"),
+          QStringLiteral("Keep the databases in this folder and reuse them next time"),
+          QStringLiteral("folder") },
+        { QStringLiteral("server"),
+          QStringLiteral("Go through the server on this host (\"localhost\") instead of the "
+                         "embedded engine; the folder must be open to the server's user"),
+          QStringLiteral("host") },
+        { QStringLiteral("password"), QStringLiteral("SYSDBA's password for --server"),
+          QStringLiteral("text"), QStringLiteral("masterkey") },
+        { QStringLiteral("budget"), QStringLiteral("Milliseconds spent polling each case (default 3000)"),
+          QStringLiteral("ms"), QStringLiteral("3000") },
     });
     parser.process(app);
 
@@ -150,8 +152,8 @@ int main(int argc, char *argv[])
             ConnectionSettings settings;
             settings.password = parser.value(QStringLiteral("password"));
             settings.database = parser.isSet(QStringLiteral("server"))
-                                    ? parser.value(QStringLiteral("server")) + QLatin1Char(':') + file
-                                    : file;
+                ? parser.value(QStringLiteral("server")) + QLatin1Char(':') + file
+                : file;
             out << lines << " lines:" << Qt::endl;
             if (!QFileInfo::exists(file))
                 makeHistory(settings, lines, out);
@@ -171,23 +173,25 @@ int main(int argc, char *argv[])
                 }
             }
             DbQuery castQuery(module.UniConnection1, castFilterSql);
-            for (const bool index : {true, false}) {
+            for (const bool index : { true, false }) {
                 if (!index)
                     module.UniConnection1.executeScript(
                         QStringLiteral("ALTER INDEX IDX_LISTE_COMMANDE_DATE_VENTE INACTIVE;"));
                 // a changed index set needs new plans
                 module.UniConnection1.reconnect();
                 const auto [cast, range] = measure(castQuery, module.Liste_article, today, budget);
-                Row row {lines, index, cast, range};
-                out << "  " << (index ? "with" : "without") << " index: cast " << castQuery.plan() << "; range "
-                    << module.Liste_article.plan() << Qt::endl;
+                Row row { lines, index, cast, range };
+                out << "  " << (index ? "with" : "without") << " index: cast " << castQuery.plan()
+                    << "; range " << module.Liste_article.plan() << Qt::endl;
                 rows.append(row);
             }
-            module.UniConnection1.executeScript(QStringLiteral("ALTER INDEX IDX_LISTE_COMMANDE_DATE_VENTE ACTIVE;"));
+            module.UniConnection1.executeScript(
+                QStringLiteral("ALTER INDEX IDX_LISTE_COMMANDE_DATE_VENTE ACTIVE;"));
         }
 
         out << Qt::endl
-            << "| history lines | index on DATE_VENTE | cast filter median / p99 (ms) | range filter median / p99 (ms) "
+            << "| history lines | index on DATE_VENTE | cast filter median / p99 (ms) | range filter median "
+               "/ p99 (ms) "
                "| cast / range (median) | tiles | polls |"
             << Qt::endl
             << "|---:|---|---:|---:|---:|---:|---:|" << Qt::endl;
@@ -196,9 +200,10 @@ int main(int argc, char *argv[])
             const auto figures = [](const Figures &f) {
                 return QStringLiteral("%1 / %2").arg(f.median, 0, 'f', 3).arg(f.p99, 0, 'f', 3);
             };
-            out << "| " << row.lines << " | " << (row.index ? "yes" : "no") << " | " << figures(row.cast) << " | "
-                << figures(row.range) << " | " << QString::number(row.cast.median / row.range.median, 'f', 1)
-                << " | " << row.range.tiles << " | " << row.range.polls << " |" << Qt::endl;
+            out << "| " << row.lines << " | " << (row.index ? "yes" : "no") << " | " << figures(row.cast)
+                << " | " << figures(row.range) << " | "
+                << QString::number(row.cast.median / row.range.median, 'f', 1) << " | " << row.range.tiles
+                << " | " << row.range.polls << " |" << Qt::endl;
         }
         return 0;
     } catch (const StationError &error) {

@@ -13,10 +13,10 @@
 #include "OrderSimulator.h"
 #include "PrivateServer.h"
 #include "TestDatabase.h"
-#include "app/StationError.h"
 #include "data/DataModule.h"
 #include "data/DbQuery.h"
 #include "data/PendingTile.h"
+#include "data/StationError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

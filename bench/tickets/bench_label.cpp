@@ -7,10 +7,10 @@
 // the figures; run by hand:
 //     bench_label [LAYOUT.fr3] [--plain] [--cups N]
 
-#include "tickets/CupsPrintTarget.h"
 #include "tickets/LabelLayoutFile.h"
 #include "tickets/LabelRenderer.h"
 #include "tickets/TicketReport.h"
+#include "tickets/cups/CupsPrintTarget.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -20,11 +20,11 @@
 
 #include "BenchFigures.h"
 #include "TestDatabase.h"
+#include "app/ErrorBox.h"
 #include "calling/Announcer.h"
 #include "calling/RecordingSink.h"
 #include "data/DbStatement.h"
 #include "forms/DateEdit.h"
-#include "forms/ErrorBox.h"
 #include "forms/PendingTileModel.h"
 #include "forms/StationButton.h"
 #include "forms/TFAfficher_Numero.h"

@@ -1,13 +1,13 @@
 // Calling a number out: which clips, in which order, in one stream, and what
 // happens when a clip or the sound device is missing.
 
-#include "app/StationError.h"
 #include "calling/AnnouncementPlan.h"
 #include "calling/Announcer.h"
 #include "calling/ClipLibrary.h"
 #include "calling/RecordingSink.h"
 #include "calling/WavFileSink.h"
 #include "calling/WaveWriter.h"
+#include "data/StationError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The WAVE reader on good and damaged clips, and the writer it reads back.
 
-#include "app/StationError.h"
 #include "calling/WaveClip.h"
 #include "calling/WaveWriter.h"
+#include "data/StationError.h"
 
 #include <QTest>
 #include <QtEndian>
@@ -144,12 +144,12 @@ private Q_SLOTS:
         badAlign.replace(12, 2, le16(4));
         QTest::newRow("block alignment contradicts the channels")
             << riff(chunk("fmt ", badAlign) + chunk("data", samples)) << u"se contredit"_s;
-        QTest::newRow("data before fmt")
-            << riff(chunk("data", samples) + chunk("fmt ", fmtBody())) << u"données précèdent son bloc de format"_s;
+        QTest::newRow("data before fmt") << riff(chunk("data", samples) + chunk("fmt ", fmtBody()))
+                                         << u"données précèdent son bloc de format"_s;
         QTest::newRow("no data") << riff(chunk("fmt ", fmtBody()) + info()) << u"pas de bloc de données"_s;
         QTest::newRow("no fmt") << riff(info()) << u"pas de bloc de format"_s;
-        QTest::newRow("half a sample")
-            << riff(chunk("fmt ", fmtBody()) + chunk("data", samples.chopped(1))) << u"milieu d'un échantillon"_s;
+        QTest::newRow("half a sample") << riff(chunk("fmt ", fmtBody()) + chunk("data", samples.chopped(1)))
+                                       << u"milieu d'un échantillon"_s;
     }
 
     void refusesDamagedClips()

@@ -1,5 +1,5 @@
-#include "app/StationError.h"
 #include "data/DbValue.h"
+#include "data/StationError.h"
 
 #include <QTest>
 
@@ -31,9 +31,11 @@ void TestDbValue::toInteger_data()
     QTest::newRow("whole number with a point") << DbValue(u"2.0"_s) << qint64(2) << QString();
     QTest::newRow("float rounds") << DbValue(2.5) << qint64(3) << QString();
     QTest::newRow("NULL reads as 0") << DbValue() << qint64(0) << QString();
-    QTest::newRow("not a number") << DbValue(u"12a"_s) << qint64(0) << u"« 12a » n'est pas un entier valide"_s;
+    QTest::newRow("not a number") << DbValue(u"12a"_s) << qint64(0)
+                                  << u"« 12a » n'est pas un entier valide"_s;
     QTest::newRow("empty text") << DbValue(u""_s) << qint64(0) << u"«  » n'est pas un entier valide"_s;
-    QTest::newRow("a date") << DbValue(QDate(2024, 1, 1)) << qint64(0) << u"« 2024-01-01 » n'est pas un entier valide"_s;
+    QTest::newRow("a date") << DbValue(QDate(2024, 1, 1)) << qint64(0)
+                            << u"« 2024-01-01 » n'est pas un entier valide"_s;
 }
 
 void TestDbValue::toInteger()
@@ -58,7 +60,8 @@ void TestDbValue::toText_data()
     QTest::newRow("float, shortest form") << DbValue(0.1) << u"0.1"_s;
     QTest::newRow("date") << DbValue(QDate(2024, 2, 29)) << u"2024-02-29"_s;
     QTest::newRow("time") << DbValue(TimeOfDay::fromHms(7, 5, 3, 9999)) << u"07:05:03"_s;
-    QTest::newRow("timestamp") << DbValue(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58))) << u"2024-02-29 23:59:58"_s;
+    QTest::newRow("timestamp") << DbValue(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)))
+                               << u"2024-02-29 23:59:58"_s;
     QTest::newRow("NULL") << DbValue() << QString();
 }
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the parser fuzzers with clang (libFuzzer, address and undefined
-# behaviour sanitizers) in BUILD_DIR and runs each for FUZZ_SECONDS seconds
+# behaviour sanitizers) in BUILD_DIR, each linking its parser's library and runs each for FUZZ_SECONDS seconds
 # (default 15), starting from the seeds in tests/fuzz/seeds/<parser>/. Fails
 # on the first crash, leak or sanitizer report; the input that caused it is
 # left in BUILD_DIR/crashes/. The random seed is fixed (FUZZ_SEED, default 1)
@@ -17,9 +17,16 @@ parsers=${*:-connectionfile languagefile catalog layout wave stationini}
 
 launcher=
 command -v ccache >/dev/null 2>&1 && launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-cmake -S "$here/harness" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" $launcher >/dev/null
-cmake --build "$build" -j2
+# The station's own build, with clang, its libraries instrumented, and only
+# the harnesses besides them.
+cmake -S "$here/../.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" $launcher \
+      -DSTATION_FUZZ_HARNESSES=ON -DSTATION_BUILD_BENCH=OFF >/dev/null
+targets=
+for parser in $parsers; do
+    targets="$targets fuzz_$parser"
+done
+cmake --build "$build" -j2 --target $targets
 
 mkdir -p "$build/crashes"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

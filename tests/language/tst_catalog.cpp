@@ -1,5 +1,5 @@
-#include "app/StationError.h"
 #include "app/TranslationCatalog.h"
+#include "data/StationError.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
+#include "app/ErrorBox.h"
 #include "app/LanguageFile.h"
-#include "app/StationError.h"
 #include "app/StationLanguage.h"
-#include "forms/ErrorBox.h"
+#include "data/StationError.h"
 #include "forms/StationButton.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
 

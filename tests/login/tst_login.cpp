@@ -2,9 +2,9 @@
 // list, the count of attempts and the end of the program on the third.
 
 #include "TestDatabase.h"
+#include "app/ErrorBox.h"
 #include "app/StationLanguage.h"
 #include "data/DbConnection.h"
-#include "forms/ErrorBox.h"
 #include "forms/TPassw.h"
 
 #include <QApplication>
@@ -236,7 +236,8 @@ void tst_Login::userListOffersOnlyWhoMayLogIn()
     for (int i = 0; i < dialog.cxTextEdit1->count(); ++i)
         names.append(dialog.cxTextEdit1->itemText(i));
     names.sort();
-    QCOMPARE(names, (QStringList { u"Blanc"_s, u"Cuisine"_s, u"Fin"_s, u"Nomade"_s, u"SansMot"_s, u"طباخ"_s }));
+    QCOMPARE(names,
+             (QStringList { u"Blanc"_s, u"Cuisine"_s, u"Fin"_s, u"Nomade"_s, u"SansMot"_s, u"طباخ"_s }));
     QCOMPARE(dialog.cxTextEdit1->currentText(), QString());
 }
 

@@ -3,12 +3,12 @@
 
 #include "TestDatabase.h"
 #include "TestWorkingDirectory.h"
+#include "app/ErrorBox.h"
 #include "app/SplashScreen.h"
 #include "app/StationLanguage.h"
 #include "app/Translator.h"
 #include "data/OptionStore.h"
 #include "forms/DateEdit.h"
-#include "forms/ErrorBox.h"
 #include "forms/StationButton.h"
 #include "forms/StatusBar.h"
 #include "forms/TPassw.h"

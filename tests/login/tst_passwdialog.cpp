@@ -1,11 +1,11 @@
 // The login dialog as a window: layout, mirroring and translation, keys, the
 // user box's search. The database paths are in tst_login.cpp.
 
+#include "app/ErrorBox.h"
 #include "app/Fonts.h"
 #include "app/StationLanguage.h"
 #include "app/Translator.h"
 #include "data/DbConnection.h"
-#include "forms/ErrorBox.h"
 #include "forms/TPassw.h"
 
 #include <QApplication>

@@ -6,12 +6,12 @@
 
 #include "TestDatabase.h"
 #include "TestWorkingDirectory.h"
+#include "app/ErrorBox.h"
 #include "app/Fonts.h"
 #include "calling/Announcer.h"
 #include "calling/ClipLibrary.h"
 #include "calling/RecordingSink.h"
 #include "forms/DateEdit.h"
-#include "forms/ErrorBox.h"
 #include "forms/PendingTileModel.h"
 #include "forms/TPassw.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
@@ -22,7 +22,6 @@
 #include <QLocale>
 #include <QTextStream>
 #include <QTimer>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;

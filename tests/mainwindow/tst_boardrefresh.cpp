@@ -4,10 +4,10 @@
 
 #include "PaintCounter.h"
 #include "TestDatabase.h"
+#include "app/ErrorBox.h"
 #include "data/DbQuery.h"
 #include "data/DbStatement.h"
 #include "forms/DateEdit.h"
-#include "forms/ErrorBox.h"
 #include "forms/PendingTileModel.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
 #include "forms/TileBoard.h"
@@ -235,11 +235,10 @@ void BoardRefreshTest::lines_data()
                                                          << ""
                                                          << ""
                                                          << "" << false << QColor();
-    QTest::newRow("NULL in every nullable column the board does not show")
-        << 21 << true << "1"
-        << "Pizza"
-        << "100"
-        << "" << true << yellow;
+    QTest::newRow("NULL in every nullable column the board does not show") << 21 << true << "1"
+                                                                           << "Pizza"
+                                                                           << "100"
+                                                                           << "" << true << yellow;
 }
 
 void BoardRefreshTest::lines()

@@ -4,8 +4,8 @@
 // language, the no-sound notice, and the busy cursor over a locked row.
 
 #include "StationFixture.h"
+#include "app/ErrorBox.h"
 #include "app/StationLanguage.h"
-#include "forms/ErrorBox.h"
 #include "forms/StatusBar.h"
 #include "forms/TF_liste_commande.h"
 

@@ -4,7 +4,7 @@
 // dialog behind which the board goes on refreshing, and quitting.
 
 #include "StationFixture.h"
-#include "forms/ErrorBox.h"
+#include "app/ErrorBox.h"
 #include "forms/TF_liste_commande.h"
 
 #include <QAbstractItemModelTester>

@@ -3,7 +3,7 @@
 // printer.
 
 #include "StationFixture.h"
-#include "forms/ErrorBox.h"
+#include "app/ErrorBox.h"
 #include "forms/StatusBar.h"
 
 #include <QLabel>
@@ -358,7 +358,8 @@ void TestValidation::noSoundDeviceValidatesAndSaysSo()
     StationFixture station;
     station.recordErrors(m_errors);
     station.sink->setAvailable(false);
-    const qint64 line = station.db.insertLine({ .NUM_VENTE = 42, .CLE_ART = 7, .ARTICLE = u"Tacos poulet"_s });
+    const qint64 line
+        = station.db.insertLine({ .NUM_VENTE = 42, .CLE_ART = 7, .ARTICLE = u"Tacos poulet"_s });
     station.login();
     station.openDisplay();
     QCOMPARE(station.window->dxStatusBar1->panelText(TVente_au_comptoir_zedivad::soundPanel), QString());
@@ -370,7 +371,8 @@ void TestValidation::noSoundDeviceValidatesAndSaysSo()
     QVERIFY(station.announcements().isEmpty());
     QCOMPARE(station.window->dxStatusBar1->panelText(TVente_au_comptoir_zedivad::soundPanel),
              u"Sans son : les numéros ne sont pas annoncés"_s);
-    QVERIFY(!station.window->dxStatusBar1->panel(TVente_au_comptoir_zedivad::soundPanel)->toolTip().isEmpty());
+    QVERIFY(
+        !station.window->dxStatusBar1->panel(TVente_au_comptoir_zedivad::soundPanel)->toolTip().isEmpty());
 }
 
 void TestValidation::unusualOrderNumbers_data()
@@ -378,7 +380,8 @@ void TestValidation::unusualOrderNumbers_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QStringList>("called"); // empty: no sound, one error box
 
-    QTest::newRow("above 999: digit by digit") << 1234 << QStringList { u"TALABIA"_s, u"FA1"_s, u"FA2"_s, u"FA3"_s, u"FA4"_s };
+    QTest::newRow("above 999: digit by digit")
+        << 1234 << QStringList { u"TALABIA"_s, u"FA1"_s, u"FA2"_s, u"FA3"_s, u"FA4"_s };
     QTest::newRow("negative: stored and shown, not called") << -3 << QStringList();
 }
 

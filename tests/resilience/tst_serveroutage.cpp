@@ -4,7 +4,7 @@
 // a Firebird server of its own on a free port.
 #include "PrivateServer.h"
 #include "StationFixture.h"
-#include "forms/ErrorBox.h"
+#include "app/ErrorBox.h"
 #include "forms/TF_liste_commande.h"
 
 #include <QLabel>

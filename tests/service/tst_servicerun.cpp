@@ -15,9 +15,9 @@
 #include "FixtureLine.h"
 #include "TestDatabase.h"
 #include "TestWorkingDirectory.h"
-#include "app/StationError.h"
 #include "data/DbError.h"
 #include "data/DbQuery.h"
+#include "data/StationError.h"
 #include "forms/TileLayout.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // the errors of a file that is missing or too short.
 
 #include "data/ConnectionFile.h"
-#include "app/StationError.h"
+#include "data/StationError.h"
 
 #include <QFile>
 #include <QTemporaryDir>

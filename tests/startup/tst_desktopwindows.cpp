@@ -4,11 +4,11 @@
 // program's icon, the validated-orders dialog's caption stands alone, and a
 // second copy brings the station forward without hiding the dialog open over it.
 
+#include "app/ErrorBox.h"
 #include "app/NativeWindow.h"
 #include "app/SingleInstance.h"
 #include "app/SplashScreen.h"
 #include "data/DbConnection.h"
-#include "forms/ErrorBox.h"
 #include "forms/StationLook.h"
 #include "forms/TFAfficher_Numero.h"
 #include "forms/TF_liste_commande.h"

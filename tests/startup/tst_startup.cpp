@@ -3,8 +3,8 @@
 
 #include "TestDatabase.h"
 #include "TestWorkingDirectory.h"
+#include "app/ErrorBox.h"
 #include "app/LocalIPAddress.h"
-#include "forms/ErrorBox.h"
 #include "forms/StatusBar.h"
 #include "forms/TPassw.h"
 #include "forms/TVente_au_comptoir_zedivad.h"

@@ -1,6 +1,6 @@
 #include "PrivateServer.h"
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

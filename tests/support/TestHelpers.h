@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/StationError.h"
 #include "data/DbError.h"
 #include "data/DbQuery.h"
+#include "data/StationError.h"
 
 #include <QProcess>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "TestWorkingDirectory.h"
 
 #include "TestDatabase.h"
-#include "app/StationError.h"
+#include "data/StationError.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,14 +22,17 @@ TestWorkingDirectory::TestWorkingDirectory(const ConnectionSettings &settings, c
 void TestWorkingDirectory::setUp(const ConnectionSettings &settings, const QString &serverLabel)
 {
     if (!m_directory.isValid())
-        throw StationError(QStringLiteral("Cannot make a temporary folder: %1").arg(m_directory.errorString()));
+        throw StationError(
+            QStringLiteral("Cannot make a temporary folder: %1").arg(m_directory.errorString()));
     // UTF-8 with its byte-order mark, which the station reads whatever its code page
-    writeFile(QStringLiteral("Ch.txt"),
-              QByteArray("\xEF\xBB\xBF")
-                  + (settings.database + QStringLiteral("\r\n") + serverLabel + QStringLiteral("\r\n")).toUtf8());
-    writeFile(QStringLiteral("station.ini"), QStringLiteral("[database]\npassword=%1\ncodepage=%2\n")
-                                                 .arg(settings.password, settings.codepage)
-                                                 .toUtf8());
+    writeFile(
+        QStringLiteral("Ch.txt"),
+        QByteArray("\xEF\xBB\xBF")
+            + (settings.database + QStringLiteral("\r\n") + serverLabel + QStringLiteral("\r\n")).toUtf8());
+    writeFile(QStringLiteral("station.ini"),
+              QStringLiteral("[database]\npassword=%1\ncodepage=%2\n")
+                  .arg(settings.password, settings.codepage)
+                  .toUtf8());
     m_previous = QDir::currentPath();
     QDir::setCurrent(m_directory.path());
 }

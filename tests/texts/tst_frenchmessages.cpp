@@ -4,17 +4,17 @@
 
 #include "TestDatabase.h"
 #include "TestHelpers.h"
-#include "data/ConnectionFile.h"
 #include "calling/WaveClip.h"
+#include "data/ConnectionFile.h"
 #include "data/ConnectionSettings.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
 #include "data/DbStatement.h"
-#include "tickets/CupsPrintTarget.h"
 #include "tickets/LabelLayoutFile.h"
 #include "tickets/LabelRenderer.h"
 #include "tickets/LabelReport.h"
 #include "tickets/TicketReport.h"
+#include "tickets/cups/CupsPrintTarget.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

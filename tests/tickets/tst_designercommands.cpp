@@ -4,15 +4,15 @@
 // the names of the fields in its objects, and saving to the layout file.
 
 #include "TicketTestSupport.h"
+#include "app/ErrorBox.h"
 #include "app/Fonts.h"
-#include "forms/ErrorBox.h"
 #include "forms/StationButton.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
-#include "tickets/LabelDesignCanvas.h"
-#include "tickets/LabelDesigner.h"
 #include "tickets/LabelLayoutFile.h"
 #include "tickets/LabelRenderer.h"
 #include "tickets/TicketReport.h"
+#include "tickets/designer/LabelDesignCanvas.h"
+#include "tickets/designer/LabelDesigner.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The designer's document: every kind of edit, its undo and redo, and saving.
 
 #include "TicketTestSupport.h"
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "tickets/LabelDesignDocument.h"
 #include "tickets/LabelLayoutFile.h"
 

@@ -2,12 +2,13 @@
 // saving, and the modal design command.
 
 #include "TicketTestSupport.h"
-#include "forms/ErrorBox.h"
-#include "tickets/LabelDesignCanvas.h"
-#include "tickets/LabelDesigner.h"
+#include "app/ErrorBox.h"
 #include "tickets/LabelLayoutFile.h"
 #include "tickets/LabelRenderer.h"
 #include "tickets/TicketPrinting.h"
+#include "tickets/designer/LabelDesignCanvas.h"
+#include "tickets/designer/LabelDesigner.h"
+#include "tickets/designer/TicketDesigning.h"
 
 #include <QAction>
 #include <QApplication>
@@ -426,8 +427,9 @@ void TestLabelDesigner::modifierTicketOpensTheFileModally()
     QVERIFY(QDir().mkpath(QStringLiteral("Etat")));
     QVERIFY(QFile::copy(sampleLayout(), TicketReport::layoutFileName()));
     TicketPrinting printing;
+    TicketDesigning designing(printing);
     bool opened = false;
-    printing.setDesignerHook([&](LabelDesigner &designer) {
+    designing.setDesignerHook([&](LabelDesigner &designer) {
         ErrorBox::setPresenter(designer, [this](const QString &message) { m_errors.append(message); });
         QTimer::singleShot(0, &designer, [&] {
             opened = designer.isModal() && designer.isVisible();
@@ -439,7 +441,7 @@ void TestLabelDesigner::modifierTicketOpensTheFileModally()
             designer.reject();
         });
     });
-    printing.modifierTicket(TicketReport::layoutFileName(), nullptr);
+    designing.modifierTicket(TicketReport::layoutFileName(), nullptr);
     QVERIFY(opened);
     // The report holds what the designer held when it closed.
     QCOMPARE(printing.frxReport1.layout().pages().at(0).bands().at(0).objects().at(1).text(),

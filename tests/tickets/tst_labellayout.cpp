@@ -1,7 +1,7 @@
 // The label layout file: what is read, what is written back, what is refused.
 
 #include "TicketTestSupport.h"
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "tickets/LabelLayoutFile.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The label renderer: bands in order, texts evaluated, and where the ink falls.
 
 #include "TicketTestSupport.h"
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "tickets/LabelLayoutFile.h"
 #include "tickets/LabelRenderer.h"
 #include "tickets/LabelText.h"

@@ -5,12 +5,14 @@
 #include "TestDatabase.h"
 #include "TestWorkingDirectory.h"
 #include "TicketTestSupport.h"
-#include "app/StationError.h"
 #include "data/DataModule.h"
-#include "tickets/LabelDesigner.h"
+#include "data/StationError.h"
 #include "tickets/LabelLayoutFile.h"
 #include "tickets/RecordingPrintTarget.h"
 #include "tickets/TicketPrinting.h"
+#include "tickets/cups/CupsPrintTarget.h"
+#include "tickets/designer/LabelDesigner.h"
+#include "tickets/designer/TicketDesigning.h"
 
 #include <QDir>
 #include <QFile>
@@ -296,7 +298,8 @@ void TestTicketPrinting::designSaveThenPrint()
 {
     // Edit and save in the designer, edit again without saving: the next
     // print shows the saved edit, not the unsaved one.
-    m_printing->setDesignerHook([](LabelDesigner &designer) {
+    TicketDesigning designing(*m_printing);
+    designing.setDesignerHook([](LabelDesigner &designer) {
         QTimer::singleShot(0, &designer, [&designer] {
             designer.document().setText({ 0, 0, 0 }, QStringLiteral("Commande [Ticet.\"NUM_VENTE\"]"));
             designer.document().setFont({ { 0, 0, 0 } },
@@ -307,7 +310,7 @@ void TestTicketPrinting::designSaveThenPrint()
             designer.reject();
         });
     });
-    m_printing->modifierTicket(TicketReport::layoutFileName(), nullptr);
+    designing.modifierTicket(TicketReport::layoutFileName(), nullptr);
     m_printing->imprimerTicket(m_module->Tickt, 57, 101, QStringLiteral("M"), QDate::currentDate());
     QCOMPARE(m_printer.jobs().size(), 1);
     const PreparedLabel::Page &page = m_printer.jobs().first().label.pages.first();
@@ -317,12 +320,12 @@ void TestTicketPrinting::designSaveThenPrint()
 
     // The designer's preview shows the ticket query's line once a print opened it.
     QString previewArticle;
-    m_printing->setDesignerHook([&previewArticle](LabelDesigner &designer) {
+    designing.setDesignerHook([&previewArticle](LabelDesigner &designer) {
         const LabelDataset &preview = designer.previewData();
         previewArticle = preview.row(0).at(preview.fieldIndex(u"ARTICLE")).toText();
         QTimer::singleShot(0, &designer, &LabelDesigner::reject);
     });
-    m_printing->modifierTicket(TicketReport::layoutFileName(), nullptr);
+    designing.modifierTicket(TicketReport::layoutFileName(), nullptr);
     QCOMPARE(previewArticle, QStringLiteral("Tacos"));
 }
 
@@ -346,7 +349,9 @@ void TestTicketPrinting::throughCups()
     layout.replace("PrintOptions.ShowDialog=\"False\"", "PrintOptions.ShowDialog=\"True\""); // never a dialog
     writeLayout(layout);
 
-    TicketPrinting station(&m_module->Tickt); // its own printer: the printing system
+    CupsPrintTarget printingSystem;
+    TicketPrinting station(&m_module->Tickt); // the station's own printer: the printing system
+    station.setPrintTarget(&printingSystem);
     for (const int number : { first, first + 1 })
         station.imprimerTicket(m_module->Tickt, number, 300, QStringLiteral("S"), QDate::currentDate());
 

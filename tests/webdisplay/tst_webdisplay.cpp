@@ -3,10 +3,10 @@
 // the WebSocket when the display changes. The page itself in a real browser
 // is tst_webbrowser.
 
-#include "app/StationError.h"
 #include "calling/ClipLibrary.h"
 #include "calling/WebDisplay.h"
 #include "data/ConnectionSettings.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QJsonDocument>

@@ -4,10 +4,10 @@
 
 #include "CounterSaleSchema.h"
 #include "OrderSimulator.h"
-#include "app/StationError.h"
 #include "data/ConnectionSettings.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
+#include "data/StationError.h"
 #include "data/StopSignals.h"
 
 #include <QCommandLineParser>
@@ -17,19 +17,19 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
-
 #include <atomic>
 
 namespace {
 
-std::atomic<bool> stopRequested {false};
+std::atomic<bool> stopRequested { false };
 
 int intOption(const QCommandLineParser &parser, const QString &name)
 {
     bool ok = false;
     const int value = parser.value(name).toInt(&ok);
     if (!ok || value < 0)
-        throw StationError(QStringLiteral("--%1 wants a whole number, not \"%2\"").arg(name, parser.value(name)));
+        throw StationError(
+            QStringLiteral("--%1 wants a whole number, not \"%2\"").arg(name, parser.value(name)));
     return value;
 }
 
@@ -58,28 +58,31 @@ int main(int argc, char *argv[])
         "OPTION_LOCALS_UTILISATEUR when missing (a plain path that does not exist yet becomes a new embedded "
         "database), adds users, fills past days, then adds orders of today at a chosen rate until stopped."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("database"),
-                                 QStringLiteral("A file path, or host:/path for a server; without it, the database, "
-                                                "password and code page of the station in the current folder "
-                                                "(Ch.txt and station.ini)"),
-                                 QStringLiteral("[database]"));
+    parser.addPositionalArgument(
+        QStringLiteral("database"),
+        QStringLiteral("A file path, or host:/path for a server; without it, the database, "
+                       "password and code page of the station in the current folder "
+                       "(Ch.txt and station.ini)"),
+        QStringLiteral("[database]"));
     parser.addOptions({
-        {QStringLiteral("password"), QStringLiteral("SYSDBA's password (default masterkey)"), QStringLiteral("text"),
-         QStringLiteral("masterkey")},
-        {QStringLiteral("codepage"), QStringLiteral("Code page of the database's texts (default windows-1256)"),
-         QStringLiteral("name"), QStringLiteral("windows-1256")},
-        {QStringLiteral("no-index"), QStringLiteral("Create no index on DATE_VENTE and NUM_VENTE")},
-        {QStringLiteral("timestamp-dates"), QStringLiteral("New table: DATE_VENTE as TIMESTAMP instead of DATE")},
-        {QStringLiteral("history-days"), QStringLiteral("Fill that many days before today"), QStringLiteral("n"),
-         QStringLiteral("0")},
-        {QStringLiteral("lines-per-day"), QStringLiteral("Lines of each past day (default 200)"), QStringLiteral("n"),
-         QStringLiteral("200")},
-        {QStringLiteral("rate"), QStringLiteral("New orders per minute (default 6; 0: none)"), QStringLiteral("n"),
-         QStringLiteral("6")},
-        {QStringLiteral("orders"), QStringLiteral("Stop after that many new orders (default: no limit)"),
-         QStringLiteral("n"), QStringLiteral("0")},
-        {QStringLiteral("seed"), QStringLiteral("Seed of the random choices (default 1)"), QStringLiteral("n"),
-         QStringLiteral("1")},
+        { QStringLiteral("password"), QStringLiteral("SYSDBA's password (default masterkey)"),
+          QStringLiteral("text"), QStringLiteral("masterkey") },
+        { QStringLiteral("codepage"),
+          QStringLiteral("Code page of the database's texts (default windows-1256)"), QStringLiteral("name"),
+          QStringLiteral("windows-1256") },
+        { QStringLiteral("no-index"), QStringLiteral("Create no index on DATE_VENTE and NUM_VENTE") },
+        { QStringLiteral("timestamp-dates"),
+          QStringLiteral("New table: DATE_VENTE as TIMESTAMP instead of DATE") },
+        { QStringLiteral("history-days"), QStringLiteral("Fill that many days before today"),
+          QStringLiteral("n"), QStringLiteral("0") },
+        { QStringLiteral("lines-per-day"), QStringLiteral("Lines of each past day (default 200)"),
+          QStringLiteral("n"), QStringLiteral("200") },
+        { QStringLiteral("rate"), QStringLiteral("New orders per minute (default 6; 0: none)"),
+          QStringLiteral("n"), QStringLiteral("6") },
+        { QStringLiteral("orders"), QStringLiteral("Stop after that many new orders (default: no limit)"),
+          QStringLiteral("n"), QStringLiteral("0") },
+        { QStringLiteral("seed"), QStringLiteral("Seed of the random choices (default 1)"),
+          QStringLiteral("n"), QStringLiteral("1") },
     });
     parser.process(app);
     if (parser.positionalArguments().size() > 1) {
@@ -144,8 +147,8 @@ int main(int argc, char *argv[])
         const auto addOrder = [&] {
             try {
                 const int number = simulator.addOrder();
-                out << QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) << " order " << number << ": "
-                    << simulator.lastOrderLines() << " lines" << Qt::endl;
+                out << QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) << " order " << number
+                    << ": " << simulator.lastOrderLines() << " lines" << Qt::endl;
             } catch (const DbError &error) {
                 // a lost server or a locked table: say so and try again at the next order
                 err << error.message() << Qt::endl;

@@ -4,13 +4,13 @@
 // in place of the built-in clips, the refused ones said on standard error.
 
 #include "ToolCommand.h"
-#include "app/StationError.h"
 #include "calling/AlsaSink.h"
 #include "calling/AnnouncementPlan.h"
 #include "calling/Announcer.h"
 #include "calling/VoiceFolder.h"
 #include "calling/WavFileSink.h"
 #include "data/ConnectionSettings.h"
+#include "data/StationError.h"
 
 #include <QDir>
 #include <QTextStream>

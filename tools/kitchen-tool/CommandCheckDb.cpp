@@ -2,9 +2,9 @@
 
 #include "StationDatabase.h"
 #include "ToolCommand.h"
-#include "app/StationError.h"
 #include "data/DbConnection.h"
 #include "data/SchemaCheck.h"
+#include "data/StationError.h"
 
 #include <QTextStream>
 
@@ -39,7 +39,8 @@ int checkDb(const QStringList &arguments, QTextStream &out)
             verdict = QStringLiteral("unusable: ") + item.advice;
         if (!item.ok)
             ++problems;
-        out << what << '\t' << (item.found.isEmpty() ? QStringLiteral("-") : item.found) << '\t' << verdict << '\n';
+        out << what << '\t' << (item.found.isEmpty() ? QStringLiteral("-") : item.found) << '\t' << verdict
+            << '\n';
     }
     if (problems == 0)
         out << "everything the station relies on is there\n";

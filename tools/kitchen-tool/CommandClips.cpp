@@ -4,9 +4,9 @@
 // rest) and, on standard error, each file it would refuse and why.
 
 #include "ToolCommand.h"
-#include "app/StationError.h"
 #include "calling/ClipLibrary.h"
 #include "calling/VoiceFolder.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 
 #include <QFileInfo>

@@ -3,12 +3,12 @@
 
 #include "StationDatabase.h"
 #include "ToolCommand.h"
-#include "app/StationError.h"
 #include "data/DataModule.h"
-#include "tickets/CupsPrintTarget.h"
+#include "data/StationError.h"
 #include "tickets/LabelRenderer.h"
 #include "tickets/PdfPrintTarget.h"
 #include "tickets/TicketReport.h"
+#include "tickets/cups/CupsPrintTarget.h"
 
 #include <QDir>
 #include <QFileInfo>

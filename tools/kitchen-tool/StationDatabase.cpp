@@ -1,7 +1,7 @@
 #include "StationDatabase.h"
 
-#include "app/StationError.h"
 #include "data/DbConnection.h"
+#include "data/StationError.h"
 
 #include <QDir>
 

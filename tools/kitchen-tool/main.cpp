@@ -1,12 +1,11 @@
 // kitchen-tool: the station's command line for installers and tests.
 
 #include "ToolCommand.h"
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "data/StopSignals.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTextStream>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,15 +18,15 @@ int main(int argc, char *argv[])
     // Rendering and printing labels need a GUI application, but never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kitchen-tool"));
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("kitchen-tool"));
 
     // A command writes into a buffer that reaches standard output only when it
     // succeeds: a failed command writes nothing there.
     QString output;
     QTextStream out(&output);
     QTextStream err(stderr);
-    QStringList arguments = QApplication::arguments().mid(1);
+    QStringList arguments = QGuiApplication::arguments().mid(1);
 
     QList<ToolCommand> commands = ToolCommand::all();
     std::sort(commands.begin(), commands.end(),

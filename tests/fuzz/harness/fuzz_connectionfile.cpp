@@ -2,9 +2,8 @@
 // lines, then line 1 and line 2 asked for. A short file is a StationError,
 // never a crash.
 #include "FuzzInput.h"
-
 #include "data/ConnectionFile.h"
-#include "app/StationError.h"
+#include "data/StationError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,8 +1,7 @@
 // The language file's first line, decoded by its byte-order mark or the code page.
 #include "FuzzInput.h"
-
 #include "app/LanguageFile.h"
-#include "app/StationError.h"
+#include "data/StationError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,8 +2,7 @@
 // was read must be written and read back, and its second writing must be the
 // same as its first: opening and saving never damages a layout.
 #include "FuzzInput.h"
-
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "tickets/LabelLayoutFile.h"
 
 #include <QGuiApplication>
@@ -27,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const QByteArray written = LabelLayoutFile::toXml(report);
     try {
-        const QByteArray again = LabelLayoutFile::toXml(LabelLayoutFile::fromXml(written, QStringLiteral("saved.fr3")));
+        const QByteArray again
+            = LabelLayoutFile::toXml(LabelLayoutFile::fromXml(written, QStringLiteral("saved.fr3")));
         if (again != written) {
             std::fprintf(stderr, "a saved layout reads back differently\n--- first\n%s\n--- second\n%s\n",
                          written.constData(), again.constData());

@@ -1,9 +1,8 @@
 // A voice clip read from its WAVE image; anything that is not a usable clip
 // is a StationError.
 #include "FuzzInput.h"
-
-#include "app/StationError.h"
 #include "calling/WaveClip.h"
+#include "data/StationError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,10 +1,10 @@
 // kitchen-station: the order-calling station of the kitchen. Reads no arguments.
 
+#include "app/ErrorBox.h"
 #include "app/Fonts.h"
 #include "app/SingleInstance.h"
 #include "data/StationTexts.h"
 #include "data/StopSignals.h"
-#include "forms/ErrorBox.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "tickets/LabelDesignCanvas.h"
+#include "tickets/designer/LabelDesignCanvas.h"
 
 #include "tickets/LabelRenderer.h"
 #include "tickets/LabelText.h"

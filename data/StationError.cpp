@@ -1,4 +1,4 @@
-#include "app/StationError.h"
+#include "data/StationError.h"
 
 StationError::StationError(QString message)
     : m_message(std::move(message))

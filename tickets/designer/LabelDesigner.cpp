@@ -1,12 +1,12 @@
-#include "tickets/LabelDesigner.h"
+#include "tickets/designer/LabelDesigner.h"
 
-#include "app/StationError.h"
+#include "app/ErrorBox.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
-#include "forms/ErrorBox.h"
-#include "tickets/LabelDesignCanvas.h"
 #include "tickets/LabelRenderer.h"
 #include "tickets/LabelText.h"
 #include "tickets/TicketReport.h"
+#include "tickets/designer/LabelDesignCanvas.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
-#include "tickets/CupsPrintTarget.h"
+#include "tickets/cups/CupsPrintTarget.h"
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 #include "data/StationTexts.h"
 #include "tickets/LabelRenderer.h"
 

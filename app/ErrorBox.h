@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StationError.h"
+#include "data/StationError.h"
 
 #include <QString>
 #include <functional>
@@ -24,8 +24,7 @@ void setPresenter(QWidget &window, Presenter presenter);
 
 /// Runs a handler; an error it lets through ends it and is shown with its own
 /// text. Returns false when the handler failed.
-template<typename Handler>
-bool guard(Handler &&handler, QWidget *parent = nullptr)
+template<typename Handler> bool guard(Handler &&handler, QWidget *parent = nullptr)
 {
     try {
         handler();
