@@ -15,6 +15,7 @@
 #include "TestDatabase.h"
 #include "data/DataModule.h"
 #include "data/DbQuery.h"
+#include "data/PendingLinesReader.h"
 #include "data/PendingTile.h"
 #include "data/StationError.h"
 
@@ -88,21 +89,29 @@ struct StationResult
     int within100 = 0; ///< of those, within 100 ms of the commit
 };
 
-void station(const ConnectionSettings &settings, Commits &commits, std::atomic<bool> &stop,
+/// How each poll reads the pending lines.
+enum class Reading {
+    IfChanged, ///< as the station's refresh does: a look, the lines only when they may have changed
+    EveryPoll, ///< every line at every poll
+};
+
+void station(const ConnectionSettings &settings, Reading reading, Commits &commits, std::atomic<bool> &stop,
              std::atomic<qint64> &pollCount, StationResult &result)
 {
     DataModule module;
     module.UniConnection1.open(settings);
+    PendingLinesReader reader(module.Liste_article);
     const QDate today = QDate::currentDate();
     std::set<int> known;
     bool first = true;
     Clock::time_point next = Clock::now();
     while (!stop.load()) {
         const Clock::time_point start = Clock::now();
-        module.Liste_article.close();
-        module.Liste_article.setParam(0, DbValue(today));
-        module.Liste_article.open();
-        const QList<PendingTile> tiles = PendingTile::fromQuery(module.Liste_article);
+        QList<PendingTile> tiles;
+        if (reading == Reading::EveryPoll)
+            tiles = reader.read(today);
+        else if (std::optional<QList<PendingTile>> changed = reader.readIfChanged(today))
+            tiles = std::move(*changed);
         const Clock::time_point end = Clock::now();
         result.polls.push_back(msSince(start, end));
         ++pollCount;
@@ -192,6 +201,9 @@ int main(int argc, char *argv[])
           QStringLiteral("ms"), QStringLiteral("2000") },
         { QStringLiteral("keep"), QStringLiteral("Keep the history database in this folder and reuse it"),
           QStringLiteral("folder") },
+        { QStringLiteral("every-poll-in-full"),
+          QStringLiteral(
+              "Read every pending line at every poll, without looking first whether they changed") },
     });
     parser.process(app);
 
@@ -237,13 +249,15 @@ int main(int argc, char *argv[])
             << "|---:|---:|---:|---:|---:|---:|---:|---|---:|---|" << Qt::endl;
         for (const QString &countText : parser.value(QStringLiteral("stations")).split(QLatin1Char(','))) {
             const int count = countText.toInt();
+            const Reading reading = parser.isSet(QStringLiteral("every-poll-in-full")) ? Reading::EveryPoll
+                                                                                       : Reading::IfChanged;
             Commits commits;
             std::atomic<bool> stop { false };
             std::atomic<qint64> pollCount { 0 };
             std::vector<StationResult> results(static_cast<size_t>(count));
             std::vector<std::thread> threads;
             for (int i = 0; i < count; ++i)
-                threads.emplace_back(station, std::cref(settings), std::ref(commits), std::ref(stop),
+                threads.emplace_back(station, std::cref(settings), reading, std::ref(commits), std::ref(stop),
                                      std::ref(pollCount), std::ref(results[size_t(i)]));
             // the stations attach and take their first look before the rush starts
             std::this_thread::sleep_for(std::chrono::seconds(1));
