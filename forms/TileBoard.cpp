@@ -1,7 +1,7 @@
 #include "forms/TileBoard.h"
 
 #include "data/StationTexts.h"
-#include "forms/PendingTileModel.h"
+#include "station/PendingTileModel.h"
 #include "forms/StationLook.h"
 
 #include <QMouseEvent>

@@ -25,7 +25,7 @@
 #include "data/DbStatement.h"
 #include "forms/DateEdit.h"
 #include "forms/ErrorBox.h"
-#include "forms/PendingTileModel.h"
+#include "station/PendingTileModel.h"
 #include "forms/StationButton.h"
 #include "forms/TFAfficher_Numero.h"
 #include "forms/TVente_au_comptoir_zedivad.h"

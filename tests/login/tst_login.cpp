@@ -184,9 +184,8 @@ void tst_Login::login()
     int timerStops = 0;
     TPassw::Host host;
     host.stopStartupTimer = [&] { ++timerStops; };
-    host.loggedIn = [&](const DbQuery &row) {
-        logins.append(row.asText(u"CLE_USER"_s) + u'|' + row.asText(u"NAME"_s) + u'|'
-                      + row.asText(u"POSTE"_s));
+    host.loggedIn = [&](const LoginOutcome &outcome) {
+        logins.append(outcome.user->key + u'|' + outcome.user->name + u'|' + outcome.user->workstation);
     };
     QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording(host));
     recordErrors(*dialog);
@@ -236,7 +235,8 @@ void tst_Login::userListOffersOnlyWhoMayLogIn()
     for (int i = 0; i < dialog.cxTextEdit1->count(); ++i)
         names.append(dialog.cxTextEdit1->itemText(i));
     names.sort();
-    QCOMPARE(names, (QStringList { u"Blanc"_s, u"Cuisine"_s, u"Fin"_s, u"Nomade"_s, u"SansMot"_s, u"طباخ"_s }));
+    QCOMPARE(names,
+             (QStringList { u"Blanc"_s, u"Cuisine"_s, u"Fin"_s, u"Nomade"_s, u"SansMot"_s, u"طباخ"_s }));
     QCOMPARE(dialog.cxTextEdit1->currentText(), QString());
 }
 
@@ -292,7 +292,7 @@ void tst_Login::unencodablePasswordIsNeverShown()
     connection.open(m_db->settings()); // windows-1256: Arabic and French letters only
     bool loggedIn = false;
     TPassw::Host host;
-    host.loggedIn = [&](const DbQuery &) { loggedIn = true; };
+    host.loggedIn = [&](const LoginOutcome &) { loggedIn = true; };
     QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording(host));
     recordErrors(*dialog);
     dialog->show();
@@ -372,9 +372,8 @@ void tst_Login::typedLogin()
     connection.open(m_db->settings());
     QStringList logins;
     TPassw::Host host;
-    host.loggedIn = [&](const DbQuery &row) {
-        logins.append(row.asText(u"CLE_USER"_s) + u'|' + row.asText(u"NAME"_s) + u'|'
-                      + row.asText(u"POSTE"_s));
+    host.loggedIn = [&](const LoginOutcome &outcome) {
+        logins.append(outcome.user->key + u'|' + outcome.user->name + u'|' + outcome.user->workstation);
     };
     QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording(host));
     recordErrors(*dialog);

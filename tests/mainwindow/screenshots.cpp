@@ -12,7 +12,7 @@
 #include "calling/RecordingSink.h"
 #include "forms/DateEdit.h"
 #include "forms/ErrorBox.h"
-#include "forms/PendingTileModel.h"
+#include "station/PendingTileModel.h"
 #include "forms/TPassw.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
 

@@ -8,7 +8,7 @@
 #include "data/DbStatement.h"
 #include "forms/DateEdit.h"
 #include "forms/ErrorBox.h"
-#include "forms/PendingTileModel.h"
+#include "station/PendingTileModel.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
 #include "forms/TileBoard.h"
 

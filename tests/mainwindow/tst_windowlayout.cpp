@@ -4,7 +4,7 @@
 #include "app/Fonts.h"
 #include "forms/DateEdit.h"
 #include "forms/GridView.h"
-#include "forms/PendingTileModel.h"
+#include "station/PendingTileModel.h"
 #include "forms/StationButton.h"
 #include "forms/StationLook.h"
 #include "forms/StatusBar.h"
