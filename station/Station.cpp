@@ -67,7 +67,12 @@ Station::Station(std::unique_ptr<AudioSink> sink, QObject *parent)
                                         { QStringLiteral("TIME_ORDER"), Qt::DescendingOrder } });
 }
 
-Station::~Station() = default;
+Station::~Station()
+{
+    // The models go before the queries they read, and tell their views so.
+    delete m_validated;
+    delete m_board;
+}
 
 void Station::open(const ConnectionSettings &settings)
 {
