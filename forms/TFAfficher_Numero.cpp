@@ -1,8 +1,8 @@
 #include "forms/TFAfficher_Numero.h"
 
 #include "app/NativeWindow.h"
-#include "forms/StationLook.h"
 #include "data/StationTexts.h"
+#include "forms/StationLook.h"
 
 #include <QCloseEvent>
 #include <QFontMetricsF>

@@ -66,20 +66,11 @@ const QString TF_liste_commande::Liste_CommandeSql = QStringLiteral(
     "From  LISTE_COMMANDE\n"
     "where (VALIDE='True') And ( DATE_VENTE >= :DATE_VENTE and DATE_VENTE < Cast(:DATE_VENTE as date) + 1)");
 
-// Order numbers start again every day: the withdrawal keeps to the listed
-// date, so today's order 17 never makes last week's order 17 pending again.
-const QString TF_liste_commande::Update_commandeSql
-    = QStringLiteral("Update LISTE_COMMANDE\n"
-                     "set VALIDE='False'\n"
-                     "WHere NUM_VENTE=:NUM_VENTE and ( DATE_VENTE >= :DATE_VENTE and DATE_VENTE < "
-                     "Cast(:DATE_VENTE as date) + 1)");
-
-TF_liste_commande::TF_liste_commande(DbConnection &UniConnection1, std::function<void()> categor,
+TF_liste_commande::TF_liste_commande(DbConnection &UniConnection1, OrderWithdrawal withdrawOrder,
                                      QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Liste_Commande(UniConnection1, Liste_CommandeSql)
-    , Update_commande(UniConnection1, Update_commandeSql)
-    , m_categor(std::move(categor))
+    , m_withdrawOrder(std::move(withdrawOrder))
 {
     setObjectName(QStringLiteral("F_liste_commande"));
     setWindowTitle(windowCaption());
@@ -329,16 +320,11 @@ void TF_liste_commande::cxButton2Click()
         return;
     if (!m_reachable)
         throw StationError(StationTexts::notWithdrawnUnreachable());
-    Update_commande.setParam(0, Liste_Commande.field(QStringLiteral("NUM_VENTE")));
-    Update_commande.setParam(1, cxDateEdit2->date());
-    {
+    if (m_withdrawOrder) {
         const BusyCursor busy; // the order's rows may be held by another program
-        Update_commande.execute();
+        m_withdrawOrder(Liste_Commande.field(QStringLiteral("NUM_VENTE")), cxDateEdit2->date());
     }
-
     dListe_Commande->open();
-    if (m_categor)
-        m_categor();
 }
 
 void TF_liste_commande::cxButton1Click()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/DbQuery.h"
-#include "data/DbStatement.h"
 #include "data/StationTexts.h"
 #include "forms/DateReloadGuard.h"
 
@@ -26,10 +25,14 @@ class TF_liste_commande : public QDialog
     Q_OBJECT
 
 public:
-    /// Runs its query and statement on the station's connection; categor
-    /// rebuilds the main window's board after an order withdrawal (it may be
-    /// empty). The query stays closed until the dialog is shown.
-    TF_liste_commande(DbConnection &UniConnection1, std::function<void()> categor, QWidget *parent = nullptr);
+    /// The order withdrawal: every line of an order number on a date becomes
+    /// pending again (Station::withdrawOrder, which rebuilds the board too).
+    using OrderWithdrawal = std::function<void(const DbValue &number, const QDate &date)>;
+
+    /// Runs its query on the station's connection; withdrawOrder withdraws an
+    /// order (it may be empty: nothing is withdrawn). The query stays closed
+    /// until the dialog is shown.
+    TF_liste_commande(DbConnection &UniConnection1, OrderWithdrawal withdrawOrder, QWidget *parent = nullptr);
     ~TF_liste_commande() override;
 
     static QString windowCaption() { return StationTexts::ordersCaption(); }
@@ -39,10 +42,6 @@ public:
     /// The validated lines of the dialog date, in the order the server
     /// returns them. Parameter 0: DATE_VENTE (an empty date selects nothing).
     static const QString Liste_CommandeSql;
-    /// The withdrawal of one order on one date: every line of that number on
-    /// the date becomes pending again, whatever its article and size; its
-    /// validation time is kept. Parameters: NUM_VENTE, DATE_VENTE.
-    static const QString Update_commandeSql;
 
     // Handlers.
     /// Shown: today's date goes into the dialog date, which re-lists it.
@@ -51,9 +50,9 @@ public:
     void cxDateEdit2PropertiesChange() { reloadDialogDate(); }
     void cxDateEdit2PropertiesEditValueChanged() { reloadDialogDate(); }
     void cxDateEdit2PropertiesCloseUp() { reloadDialogDate(); }
-    /// Order withdrawal of the current row's order on the dialog date, then a
-    /// re-read of the list and a rebuild of the main window's board. With an
-    /// empty list it does nothing.
+    /// Order withdrawal of the current row's order on the dialog date (with a
+    /// rebuild of the main window's board), then a re-read of the list. With
+    /// an empty list it does nothing.
     void cxButton2Click();
     /// "Retour": closes the dialog.
     void cxButton1Click();
@@ -75,7 +74,6 @@ public:
     };
 
     DbQuery Liste_Commande;
-    DbStatement Update_commande;
     QueryDataSource *dListe_Commande = nullptr;
 
     QWidget *Panel1 = nullptr; ///< top bar
@@ -100,7 +98,7 @@ private:
     void reloadDialogDate();
     void placeFooterCount();
 
-    std::function<void()> m_categor;
+    OrderWithdrawal m_withdrawOrder;
     DateReloadGuard m_dateReload;
     QWidget *m_footer = nullptr;
     QLabel *m_footerCount = nullptr;

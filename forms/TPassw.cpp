@@ -2,17 +2,11 @@
 
 #include "app/ErrorBox.h"
 #include "app/Translator.h"
-#include "data/DbConnection.h"
-#include "data/DbError.h"
-#include "data/OptionStore.h"
 #include "data/StationTexts.h"
-#include "forms/DateEdit.h"
-#include "forms/StatusBar.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,11 +16,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QValidator>
-
-const QString TPassw::UTILISATSql
-    = QStringLiteral("Select * from UTILISA where (BLOQUE='False')  and (NAME=:N)and(Pass=:p) ");
-const QString TPassw::liste_adminSql
-    = QStringLiteral("Select * from UTILISA where (BLOQUE='False')and (NAME<>'admin')");
 
 namespace {
 
@@ -93,11 +82,32 @@ private:
 
 } // namespace
 
+TPassw::TPassw(Station &station, TLocalizer *localizer, Host host, QWidget *parent)
+    : TPassw(
+        [&station] { return station.loginNames(); },
+        [&station](const QString &name, const QString &password) { return station.logIn(name, password); },
+        localizer, std::move(host), parent)
+{
+}
+
 TPassw::TPassw(DbConnection &connection, TLocalizer *localizer, Host host, QWidget *parent)
+    : TPassw({}, {}, localizer, std::move(host), parent)
+{
+    m_ownLogin = std::make_unique<UserLogin>(connection);
+    m_names = [this] { return m_ownLogin->names(); };
+    m_logIn = [this](const QString &name, const QString &password) {
+        LoginOutcome outcome;
+        outcome.user = m_ownLogin->attempt(name, password);
+        return outcome;
+    };
+}
+
+TPassw::TPassw(std::function<QStringList()> names,
+               std::function<LoginOutcome(const QString &name, const QString &password)> logIn,
+               TLocalizer *localizer, Host host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , UTILISAT(connection, UTILISATSql)
-    , liste_admin(connection, liste_adminSql)
-    , m_connection(connection)
+    , m_names(std::move(names))
+    , m_logIn(std::move(logIn))
     , m_host(std::move(host))
 {
     setObjectName(QStringLiteral("Passw"));
@@ -124,35 +134,15 @@ TPassw *TPassw::create(TVente_au_comptoir_zedivad &main)
 {
     Host host;
     host.stopStartupTimer = [&main] { main.Timer1->stop(); };
-    host.loggedIn = [&main](const DbQuery &user) { loginSucceeded(main, user); };
+    host.loggedIn = [&main](const LoginOutcome &outcome) { main.loginSucceeded(outcome); };
     host.presentMessage = main.loginMessagePresenter();
     host.quit = main.loginQuitFunction();
-    return new TPassw(main.UniConnection1, &main.LAnge, std::move(host), &main);
+    return new TPassw(main.station(), &main.LAnge, std::move(host), &main);
 }
 
 void TPassw::execute(TVente_au_comptoir_zedivad &main)
 {
     create(main)->exec();
-}
-
-void TPassw::loginSucceeded(TVente_au_comptoir_zedivad &main, const DbQuery &user)
-{
-    main.Label1->setText(user.asText(QStringLiteral("POSTE")));
-    main.Label12->setText(user.asText(QStringLiteral("CLE_USER")));
-    main.OPTION_LOCALS_UTILISATEUR.open();
-    if (OptionStore(main.OPTION_LOCALS_UTILISATEUR)
-            .ReadStringc(main.Label12->text(), OptionStore::printOption())
-        == u"True")
-        main.cxCheckBox12->setChecked(true);
-    // The working-date editor is still empty here: the board comes out empty.
-    main.categor();
-    main.Liste_Commande.close();
-    main.Liste_Commande.setParam(0, DbValue(QDate::currentDate()));
-    main.Liste_Commande.open();
-    main.dxStatusBar1->setPanelText(3, user.asText(QStringLiteral("POSTE")));
-    main.dxStatusBar1->setPanelText(1, user.asText(QStringLiteral("NAME")));
-    main.cxDateEdit2->setDate(QDate::currentDate());
-    main.Timer2->start();
 }
 
 void TPassw::buildLayout()
@@ -434,23 +424,13 @@ void TPassw::FormShow()
 {
     if (m_host.stopStartupTimer)
         m_host.stopStartupTimer();
-    ErrorBox::guard(
-        [this] {
-            liste_admin.close();
-            liste_admin.open();
-            fillUserBox();
-        },
-        this);
+    ErrorBox::guard([this] { fillUserBox(); }, this);
 }
 
 void TPassw::fillUserBox()
 {
     const QString current = cxTextEdit1->currentText();
-    QStringList names;
-    for (int i = 0; i < liste_admin.rowCount(); ++i) {
-        const DbRow &row = liste_admin.row(i);
-        names.append(row.at(liste_admin.fieldIndex(QStringLiteral("NAME"))).toText());
-    }
+    const QStringList names = m_names();
     cxTextEdit1->clear();
     cxTextEdit1->addItems(names);
     cxTextEdit1->setCurrentIndex(int(names.indexOf(current)));
@@ -473,49 +453,18 @@ void TPassw::cxButton4Click()
                                                                             : QLineEdit::Password);
 }
 
-bool TPassw::passwordCanMatch(const QString &password) const
-{
-    // A text column of the database holds at most this many bytes.
-    constexpr qsizetype longestText = 32765;
-    try {
-        return m_connection.encode(password).size() <= longestText;
-    } catch (const StationError &) {
-        // A letter the code page cannot hold: no stored password has it.
-        return false;
-    }
-}
-
 void TPassw::cButton1Click()
 {
     ErrorBox::guard(
         [this] {
-            const QString password = cxTextEdit2->text(); // as typed
-            // A password that no row can hold is a wrong password, answered as
-            // one: the box never quotes it, nor the database's refusal.
-            if (!passwordCanMatch(password)) {
+            // the name as shown, the password as typed
+            const LoginOutcome outcome = m_logIn(cxTextEdit1->currentText(), cxTextEdit2->text());
+            if (!outcome.succeeded()) {
                 failedAttempt();
                 return;
             }
-            UTILISAT.close();
-            UTILISAT.setParam(0, DbValue(cxTextEdit1->currentText().trimmed()));
-            UTILISAT.setParam(1, DbValue(password));
-            try {
-                UTILISAT.open();
-            } catch (const DbError &error) {
-                if (!error.isStringTruncation())
-                    throw;
-                // Longer than the PASS (or NAME) column: the server will not
-                // compare it, and no row can equal it.
-                failedAttempt();
-                return;
-            }
-            if (UTILISAT.isEmpty()) {
-                failedAttempt();
-                return;
-            }
-            UTILISAT.first();
             if (m_host.loggedIn)
-                m_host.loggedIn(UTILISAT);
+                m_host.loggedIn(outcome);
             done(QDialog::Accepted);
         },
         this);

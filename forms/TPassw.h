@@ -1,11 +1,12 @@
 #pragma once
 
-#include "data/DbQuery.h"
 #include "data/StationTexts.h"
+#include "station/Station.h"
 
 #include <QDialog>
 #include <QMessageBox>
 #include <functional>
+#include <memory>
 
 class DbConnection;
 class QComboBox;
@@ -37,9 +38,9 @@ public:
     {
         /// When the dialog is shown: the start-up timer goes off.
         std::function<void()> stopStartupTimer;
-        /// After UTILISAT found the user (its first row is current): the
-        /// steps of a successful login in the main window.
-        std::function<void(const DbQuery &user)> loggedIn;
+        /// After the login found the user: what the window that opened the
+        /// dialog shows of it.
+        std::function<void(const LoginOutcome &outcome)> loggedIn;
         /// Boxes the dialog shows (tests record them); none: modal message boxes.
         MessagePresenter presentMessage;
         /// How the program ends after the third failure (tests record it);
@@ -47,27 +48,24 @@ public:
         std::function<void()> quit;
     };
 
-    /// connection: the main window's; localizer: the switching localizer whose
-    /// culture the dialog's translator follows (none: French, not mirrored).
+    /// The station's login: the users it offers, and a successful login
+    /// opens the station for the user (Station::logIn). localizer: the
+    /// switching localizer whose culture the dialog's translator follows
+    /// (none: French, not mirrored).
+    TPassw(Station &station, TLocalizer *localizer, Host host, QWidget *parent = nullptr);
+    /// A login over connection alone: it checks the name and the password,
+    /// and the outcome names the user only.
     TPassw(DbConnection &connection, TLocalizer *localizer, Host host, QWidget *parent = nullptr);
     ~TPassw() override;
 
-    /// The dialog of the main window: over its connection, following its
+    /// The dialog of the main window: over its station, following its
     /// language, centred over it, showing its boxes and ending the program as
-    /// the window's login hooks say, and a successful login writes into it
-    /// (loginSucceeded). Not shown yet.
+    /// the window's login hooks say; the window shows a successful login
+    /// (TVente_au_comptoir_zedivad::loginSucceeded). Not shown yet.
     static TPassw *create(TVente_au_comptoir_zedivad &main);
     /// The start-up timer's last step: the dialog, shown modally; returns once
     /// it has closed (and freed itself).
     static void execute(TVente_au_comptoir_zedivad &main);
-    /// What a successful login does to the main window, user being the row
-    /// of UTILISAT: current workstation and user key, the print option, the
-    /// board, today's validated lines, status panels 3 and 1, the working
-    /// date, the board refresh.
-    static void loginSucceeded(TVente_au_comptoir_zedivad &main, const DbQuery &user);
-
-    static const QString UTILISATSql;
-    static const QString liste_adminSql;
     static QString wrongUserMessage() { return StationTexts::wrongUser(); }
     static QString threeAttemptsMessage() { return StationTexts::threeAttempts(); }
 
@@ -79,9 +77,6 @@ public:
     void cButton1Click();
     void cxButton1Click();
     void cxButton4Click();
-
-    DbQuery UTILISAT;
-    DbQuery liste_admin;
 
     QWidget *Panel1; ///< top band
     QWidget *Panel2; ///< body
@@ -112,12 +107,17 @@ private:
     QString typedInUserBox() const;
     bool showUserBoxSearch(const QString &prefix);
     void searchUserBox(const QString &letters);
-    /// Whether a stored password could equal this one at all.
-    bool passwordCanMatch(const QString &password) const;
     void failedAttempt();
     void present(QMessageBox::Icon icon, const QString &caption, const QString &text, bool stayOnTop) const;
 
-    DbConnection &m_connection;
+    TPassw(std::function<QStringList()> names,
+           std::function<LoginOutcome(const QString &name, const QString &password)> logIn,
+           TLocalizer *localizer, Host host, QWidget *parent);
+
+    // The dialog's own login when it was given a connection alone.
+    std::unique_ptr<UserLogin> m_ownLogin;
+    std::function<QStringList()> m_names;
+    std::function<LoginOutcome(const QString &name, const QString &password)> m_logIn;
     Host m_host;
     int m_failedAttempts = 0;
 };

@@ -4,6 +4,7 @@
 #include "data/PendingTile.h"
 #include "forms/DateReloadGuard.h"
 #include "forms/TPassw.h"
+#include "station/Station.h"
 
 #include <QDate>
 #include <QString>
@@ -11,9 +12,7 @@
 #include <functional>
 #include <memory>
 
-class AlsaSink;
 class Announcer;
-class ConnectionKeeper;
 class DateEdit;
 class StationLanguage;
 class TLocalizer;
@@ -34,9 +33,9 @@ class SingleInstance;
 class StationButton;
 class StatusBar;
 class TFAfficher_Numero;
-class TicketPrinting;
-class TicketDesigning;
 class LabelPrintTarget;
+class TicketDesigning;
+class TicketPrinting;
 class WebDisplay;
 struct ConnectionSettings;
 class TileBoard;
@@ -44,7 +43,8 @@ class TileBoard;
 /// The station's main window: the top bar with the print option, the working
 /// date and the history menu; the tile board of pending lines beside the
 /// validated-lines column and the command column; the status bar. It lives
-/// for the whole run and owns the database connection, its queries and both
+/// for the whole run and owns the Station (the connection, its queries, the
+/// announcer and the printing), whose work its handlers call, and both
 /// timers. The windows it opens are given what they use of it.
 ///
 /// Components keep their names, as public members: other windows and handlers
@@ -54,8 +54,11 @@ class TVente_au_comptoir_zedivad : public QWidget
 {
     Q_OBJECT
 
-    // First of all members: the references below are bound to it.
-    std::unique_ptr<DataModule> m_data;
+    // The printing system the station prints its labels on: made before the
+    // station and gone after it.
+    std::unique_ptr<LabelPrintTarget> m_printingSystem;
+    // First of all members but the printer: the references below are bound to its statements.
+    std::unique_ptr<Station> m_station;
     // The language's localizers, bound likewise; their catalog is opened as
     // the window is built, and one that cannot be read stops the building.
     std::unique_ptr<StationLanguage> m_language;
@@ -65,6 +68,9 @@ public:
     /// and ForcatmCreate).
     explicit TVente_au_comptoir_zedivad(QWidget *parent = nullptr);
     ~TVente_au_comptoir_zedivad() override;
+
+    /// The station's work the handlers call.
+    Station &station() const { return *m_station; }
 
     /// The width of the band between the window's edge and its client area.
     static constexpr int BorderWidth = 5;
@@ -154,7 +160,7 @@ public:
     /// otherwise. Throws StationError when it cannot listen.
     void startWebDisplay(const ConnectionSettings &settings);
     /// The customer display on the web, or nullptr when it is not served.
-    WebDisplay *webDisplay() const { return m_web.get(); }
+    WebDisplay *webDisplay() const { return m_station->webDisplay(); }
     /// Where announcements play; the station's sound device unless replaced (tests).
     void setAnnouncer(std::unique_ptr<Announcer> announcer);
     /// How the login dialogs this window opens show their boxes and end the
@@ -164,12 +170,16 @@ public:
     void setLoginHooks(TPassw::MessagePresenter presenter, std::function<void()> quit = {});
     const TPassw::MessagePresenter &loginMessagePresenter() const { return m_loginMessages; }
     const std::function<void()> &loginQuitFunction() const { return m_loginQuit; }
+    /// What a successful login shows: current workstation and user key (Label1,
+    /// Label12), the print option, status panels 3 and 1, the working date
+    /// (which reads the lists), then the board refresh on.
+    void loginSucceeded(const LoginOutcome &outcome);
     /// The status bar panel, after the eight of the window's design, that says
     /// the numbers are not called out: no sound device opened.
     static constexpr int soundPanel = 8;
-    Announcer &announcer() const { return *m_announcer; }
+    Announcer &announcer() const { return m_station->announcer(); }
     /// The label printing (frxReport1), on the printing system unless a test gives another printer.
-    TicketPrinting &ticketPrinting() const { return *m_tickets; }
+    TicketPrinting &ticketPrinting() const { return m_station->ticketPrinting(); }
     /// The label designer's commands (cxButton8, "Modifier le Ticket").
     TicketDesigning &ticketDesigning() const { return *m_designing; }
     /// Where the history menu takes today's date from; the system's date
@@ -198,7 +208,7 @@ public:
     static QString unreachableText(const QString &detail);
 
     // The connection and every query and statement of the window.
-    DataModule &dataModule() { return *m_data; }
+    DataModule &dataModule() { return m_station->dataModule(); }
     DbConnection &UniConnection1;
     DbQuery &Liste_article;
     DbQuery &Liste_Commande;
@@ -298,27 +308,18 @@ private:
     void showBoardError(const QString &text);
     void hideBoardError();
     void connectValidatedPanel();
-    void connectAnnouncer();
-    /// The announcement of the current validated line (recall).
-    void callCurrentLine();
+    /// The station's news: display, sound, reachability, the board's error.
+    void connectStation();
 
     QWidget *m_client = nullptr;
     std::unique_ptr<TFAfficher_Numero> m_display;
-    std::unique_ptr<Announcer> m_announcer;
-    /// The sink of the window's own announcer (none once a test gave another).
-    AlsaSink *m_ownAlsaSink = nullptr;
     TPassw::MessagePresenter m_loginMessages;
     std::function<void()> m_loginQuit;
-    std::unique_ptr<WebDisplay> m_web;
-    std::unique_ptr<TicketPrinting> m_tickets;
-    std::unique_ptr<LabelPrintTarget> m_printingSystem;
-    std::unique_ptr<TicketDesigning> m_designing;
     DateReloadGuard m_dateReload;
     std::function<QDate()> m_today = &QDate::currentDate;
     // The status bar's notice of refused recordings (Voix/) and its reasons.
     QString m_voiceNotice;
     QString m_voiceNoticeDetail;
     QLabel *m_boardError = nullptr;
-    // Destroyed before the connection it brings back (declared after m_data).
-    std::unique_ptr<ConnectionKeeper> m_keeper;
+    std::unique_ptr<TicketDesigning> m_designing;
 };

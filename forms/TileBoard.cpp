@@ -1,8 +1,8 @@
 #include "forms/TileBoard.h"
 
 #include "data/StationTexts.h"
-#include "forms/PendingTileModel.h"
 #include "forms/StationLook.h"
+#include "station/PendingTileModel.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -26,9 +26,9 @@
 #include "data/DbQuery.h"
 #include "data/DbStatement.h"
 #include "forms/DateEdit.h"
-#include "forms/PendingTileModel.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
 #include "forms/TileBoard.h"
+#include "station/PendingTileModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

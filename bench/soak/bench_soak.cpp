@@ -14,9 +14,9 @@
 #include "data/DbQuery.h"
 #include "data/StationError.h"
 #include "forms/DateEdit.h"
-#include "forms/PendingTileModel.h"
 #include "forms/TPassw.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
+#include "station/PendingTileModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,11 +84,8 @@ int main(int argc, char *argv[])
                 std::make_unique<Announcer>(std::make_unique<DroppingSink>(), ClipLibrary()));
             window->createCustomerDisplay();
             window->show();
-            DbQuery user(window->UniConnection1, TPassw::UTILISATSql);
-            user.setParam(0, QStringLiteral("Cuisine"));
-            user.setParam(1, QStringLiteral("1234"));
-            user.open();
-            TPassw::loginSucceeded(*window, user);
+            window->loginSucceeded(
+                window->station().logIn(QStringLiteral("Cuisine"), QStringLiteral("1234")));
             // the ticks are driven here, one after another, not by the 50 ms timer
             window->Timer2->stop();
             window->cxButton4Click();

@@ -25,11 +25,11 @@
 #include "calling/RecordingSink.h"
 #include "data/DbStatement.h"
 #include "forms/DateEdit.h"
-#include "forms/PendingTileModel.h"
 #include "forms/StationButton.h"
 #include "forms/TFAfficher_Numero.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
 #include "forms/TileBoard.h"
+#include "station/PendingTileModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

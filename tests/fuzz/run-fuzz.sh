@@ -38,7 +38,7 @@ for parser in $parsers; do
     corpus="$build/corpus/$parser"
     mkdir -p "$corpus"
     echo "== fuzz_$parser: $seconds s from $(ls "$here/seeds/$parser" | wc -l) seeds"
-    if ! "$build/fuzz_$parser" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=1024 -max_len=65536 \
+    if ! "$build/bin/fuzz_$parser" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=1024 -max_len=65536 \
             -print_final_stats=1 -artifact_prefix="$build/crashes/$parser-" \
             "$corpus" "$here/seeds/$parser" >"$build/$parser.log" 2>&1; then
         status=1

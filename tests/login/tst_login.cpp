@@ -1,5 +1,6 @@
-// The login against a real database: the paths of the login query, the user
-// list, the count of attempts and the end of the program on the third.
+// The login dialog against a real database: the user list, the count of
+// attempts and the end of the program on the third. Which name and password
+// log in is the station's rule (tests/station).
 
 #include "TestDatabase.h"
 #include "app/ErrorBox.h"
@@ -122,47 +123,7 @@ void tst_Login::login_data()
 
     QTest::newRow("right name and password")
         << Attempts { { u"Cuisine"_s, u"1234"_s } } << u"2|Cuisine|Cuisine 1"_s << 0 << false;
-    QTest::newRow("Arabic name") << Attempts { { u"طباخ"_s, u"1111"_s } } << u"3|طباخ|مطبخ 2"_s << 0 << false;
     QTest::newRow("wrong password") << Attempts { { u"Cuisine"_s, u"4321"_s } } << QString() << 1 << false;
-    QTest::newRow("name not in the table")
-        << Attempts { { u"Personne"_s, u"1234"_s } } << QString() << 1 << false;
-    QTest::newRow("blocked user") << Attempts { { u"Ancien"_s, u"0000"_s } } << QString() << 1 << false;
-    QTest::newRow("NULL BLOQUE") << Attempts { { u"Sans"_s, u"5555"_s } } << QString() << 1 << false;
-    QTest::newRow("BLOQUE false in lowercase")
-        << Attempts { { u"Vrai"_s, u"7777"_s } } << QString() << 1 << false;
-    QTest::newRow("empty name") << Attempts { { QString(), QString() } } << QString() << 1 << false;
-    QTest::newRow("NULL PASS: not even an empty password logs in")
-        << Attempts { { u"SansMot"_s, QString() } } << QString() << 1 << false;
-    QTest::newRow("NULL POSTE logs in with no workstation")
-        << Attempts { { u"Nomade"_s, u"1010"_s } } << u"11|Nomade|"_s << 0 << false;
-    QTest::newRow("admin is not listed but logs in by name")
-        << Attempts { { u"admin"_s, u"admin"_s } } << u"1|admin|Caisse"_s << 0 << false;
-    QTest::newRow("name is trimmed") << Attempts { { u"  Cuisine \t"_s, u"1234"_s } }
-                                     << u"2|Cuisine|Cuisine 1"_s << 0 << false;
-    QTest::newRow("password is not trimmed")
-        << Attempts { { u"Cuisine"_s, u" 1234"_s } } << QString() << 1 << false;
-    QTest::newRow("password case counts")
-        << Attempts { { u"admin"_s, u"ADMIN"_s } } << QString() << 1 << false;
-    QTest::newRow("leading blank must be typed")
-        << Attempts { { u"Blanc"_s, u"12"_s } } << QString() << 1 << false;
-    QTest::newRow("leading blank typed")
-        << Attempts { { u"Blanc"_s, u" 12"_s } } << u"6|Blanc|Four"_s << 0 << false;
-    // The server compares text with trailing blanks ignored: a stored "12 "
-    // matches "12" and a stored "12" would match "12 ".
-    QTest::newRow("trailing blank is not told apart by the server")
-        << Attempts { { u"Fin"_s, u"12"_s } } << u"7|Fin|Four"_s << 0 << false;
-    QTest::newRow("trailing blank typed")
-        << Attempts { { u"Cuisine"_s, u"1234 "_s } } << u"2|Cuisine|Cuisine 1"_s << 0 << false;
-    // PASS holds 20 characters; the code page is windows-1256.
-    QTest::newRow("password one longer than the PASS column")
-        << Attempts { { u"Cuisine"_s, u"1234"_s + u"x"_s.repeated(17) } } << QString() << 1 << false;
-    QTest::newRow("password longer than any text column")
-        << Attempts { { u"Cuisine"_s, u"1234"_s.repeated(8191) + u"123"_s } } << QString() << 1
-        << false; // as long as the box takes
-    QTest::newRow("password outside the code page")
-        << Attempts { { u"Cuisine"_s, u"密码"_s } } << QString() << 1 << false;
-    QTest::newRow("name longer than the NAME column")
-        << Attempts { { u"Cuisine"_s.repeated(10), u"1234"_s } } << QString() << 1 << false;
     QTest::newRow("success on the third try after two failures")
         << Attempts { { u"Cuisine"_s, u"1"_s }, { u"Ancien"_s, u"0000"_s }, { u"Cuisine"_s, u"1234"_s } }
         << u"2|Cuisine|Cuisine 1"_s << 2 << false;
@@ -184,9 +145,8 @@ void tst_Login::login()
     int timerStops = 0;
     TPassw::Host host;
     host.stopStartupTimer = [&] { ++timerStops; };
-    host.loggedIn = [&](const DbQuery &row) {
-        logins.append(row.asText(u"CLE_USER"_s) + u'|' + row.asText(u"NAME"_s) + u'|'
-                      + row.asText(u"POSTE"_s));
+    host.loggedIn = [&](const LoginOutcome &outcome) {
+        logins.append(outcome.user->key + u'|' + outcome.user->name + u'|' + outcome.user->workstation);
     };
     QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording(host));
     recordErrors(*dialog);
@@ -293,7 +253,7 @@ void tst_Login::unencodablePasswordIsNeverShown()
     connection.open(m_db->settings()); // windows-1256: Arabic and French letters only
     bool loggedIn = false;
     TPassw::Host host;
-    host.loggedIn = [&](const DbQuery &) { loggedIn = true; };
+    host.loggedIn = [&](const LoginOutcome &) { loggedIn = true; };
     QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording(host));
     recordErrors(*dialog);
     dialog->show();
@@ -373,9 +333,8 @@ void tst_Login::typedLogin()
     connection.open(m_db->settings());
     QStringList logins;
     TPassw::Host host;
-    host.loggedIn = [&](const DbQuery &row) {
-        logins.append(row.asText(u"CLE_USER"_s) + u'|' + row.asText(u"NAME"_s) + u'|'
-                      + row.asText(u"POSTE"_s));
+    host.loggedIn = [&](const LoginOutcome &outcome) {
+        logins.append(outcome.user->key + u'|' + outcome.user->name + u'|' + outcome.user->workstation);
     };
     QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording(host));
     recordErrors(*dialog);

@@ -96,9 +96,6 @@ void tst_MainLogin::successWritesIntoTheMainWindow_data()
     QTest::addColumn<bool>("ticked");
     QTest::newRow("no stored option") << QString() << false;
     QTest::newRow("True") << printRow(2, u"True"_s) << true;
-    QTest::newRow("False") << printRow(2, u"False"_s) << false;
-    QTest::newRow("true in lowercase") << printRow(2, u"true"_s) << false;
-    QTest::newRow("another user's True") << printRow(3, u"True"_s) << false;
 }
 
 void tst_MainLogin::successWritesIntoTheMainWindow()

@@ -12,9 +12,9 @@
 #include "calling/ClipLibrary.h"
 #include "calling/RecordingSink.h"
 #include "forms/DateEdit.h"
-#include "forms/PendingTileModel.h"
 #include "forms/TPassw.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
+#include "station/PendingTileModel.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // its views, what the widget paints, and how a click reaches the window.
 
 #include "PaintCounter.h"
-#include "forms/PendingTileModel.h"
 #include "forms/TileBoard.h"
 #include "forms/TileLayout.h"
+#include "station/PendingTileModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

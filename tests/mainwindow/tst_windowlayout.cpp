@@ -4,12 +4,12 @@
 #include "app/Fonts.h"
 #include "forms/DateEdit.h"
 #include "forms/GridView.h"
-#include "forms/PendingTileModel.h"
 #include "forms/StationButton.h"
 #include "forms/StationLook.h"
 #include "forms/StatusBar.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
 #include "forms/TileBoard.h"
+#include "station/PendingTileModel.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

@@ -10,12 +10,12 @@
 #include "data/QueryDataSource.h"
 #include "forms/DateEdit.h"
 #include "forms/GridView.h"
-#include "forms/PendingTileModel.h"
 #include "forms/StationButton.h"
 #include "forms/TFAfficher_Numero.h"
 #include "forms/TPassw.h"
 #include "forms/TVente_au_comptoir_zedivad.h"
 #include "forms/TileBoard.h"
+#include "station/PendingTileModel.h"
 #include "tickets/RecordingPrintTarget.h"
 #include "tickets/TicketPrinting.h"
 
@@ -60,13 +60,11 @@ struct StationFixture
     /// then the board refresh on.
     void login()
     {
-        DbQuery user(window->UniConnection1, TPassw::UTILISATSql);
-        user.setParam(0, QStringLiteral("Cuisine"));
-        user.setParam(1, QStringLiteral("1234"));
-        user.open();
-        if (user.isEmpty())
+        const LoginOutcome outcome
+            = window->station().logIn(QStringLiteral("Cuisine"), QStringLiteral("1234"));
+        if (!outcome.succeeded())
             qFatal("the fixture's cook cannot log in");
-        TPassw::loginSucceeded(*window, user);
+        window->loginSucceeded(outcome);
     }
 
     /// The errors the window and its dialogs show go to errors instead of boxes.

@@ -8,6 +8,7 @@
 #include "forms/GridView.h"
 #include "forms/StationButton.h"
 #include "forms/TF_liste_commande.h"
+#include "station/Station.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -75,14 +76,19 @@ QString valideOf(DbConnection &connection, qint64 key)
     return query.asText(u"VALIDE"_s);
 }
 
-/// A shown dialog on its own connection, the errors it showed, and how often
-/// it rebuilt the board.
+/// A shown dialog on the connection of a station of its own, the errors it
+/// showed, and how often it withdrew an order through the station (which
+/// rebuilds the board).
 struct OpenDialog
 {
     OpenDialog(const TestDatabase &db, QStringList &errors)
     {
         connection.open(db.settings());
-        dialog = std::make_unique<TF_liste_commande>(connection, [this] { ++boardRebuilds; });
+        dialog = std::make_unique<TF_liste_commande>(connection,
+                                                     [this](const DbValue &number, const QDate &date) {
+                                                         station.withdrawOrder(number, date);
+                                                         ++boardRebuilds;
+                                                     });
         ErrorBox::setPresenter(*dialog, [&errors](const QString &message) { errors << message; });
         tester = std::make_unique<QAbstractItemModelTester>(
             dialog->dListe_Commande->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -91,7 +97,8 @@ struct OpenDialog
 
     QAbstractItemModel *model() const { return dialog->dListe_Commande->model(); }
 
-    DbConnection connection;
+    Station station;
+    DbConnection &connection = station.connection();
     std::unique_ptr<TF_liste_commande> dialog;
     std::unique_ptr<QAbstractItemModelTester> tester;
     int boardRebuilds = 0;
@@ -267,7 +274,7 @@ void TestValidatedOrdersDialog::statementsUseTheIndexes()
     connection.open(db.settings());
     DbQuery list(connection, TF_liste_commande::Liste_CommandeSql);
     QVERIFY2(list.plan().contains(u"IDX_LISTE_COMMANDE_DATE_VENTE"_s), qPrintable(list.plan()));
-    DbStatement withdrawal(connection, TF_liste_commande::Update_commandeSql);
+    DbStatement withdrawal(connection, Station::orderWithdrawalSql);
     QVERIFY2(!withdrawal.plan().contains(u"NATURAL"_s), qPrintable(withdrawal.plan()));
     QCOMPARE(withdrawal.paramNames(), (QStringList { u"NUM_VENTE"_s, u"DATE_VENTE"_s }));
 }

@@ -1,7 +1,8 @@
 // The validated-lines panel of the main window and its commands against a
-// real database: the grid and the article box, recall, reprint, line
-// withdrawal, the working date and its history menu, the validated-orders
-// dialog behind which the board goes on refreshing, and quitting.
+// real database: the grid and the article box, recall, reprint, the working
+// date and its history menu, the validated-orders dialog behind which the
+// board goes on refreshing, and quitting. What the commands store and print
+// is the station's work (tests/station).
 
 #include "StationFixture.h"
 #include "app/ErrorBox.h"
@@ -31,10 +32,8 @@ private slots:
     void grid();
     void recall_data();
     void recall();
-    void emptyListCommandsDoNothing();
     void reprint_data();
     void reprint();
-    void withdrawalOfAnArticleInTwoSizes();
     void history_data();
     void history();
     void todayAgainRereadsBothLists();
@@ -185,32 +184,10 @@ void TestValidatedPanel::recall()
     QVERIFY(station.labels().isEmpty());
 }
 
-void TestValidatedPanel::emptyListCommandsDoNothing()
-{
-    // no validated line: the commands have no line to act on. A line that the
-    // values of an empty list (0, 0, an empty size) would name is left alone.
-    StationFixture station;
-    station.recordErrors(m_errors);
-    const qint64 zero
-        = station.db.insertLine({ .NUM_VENTE = 0, .VALIDE = DbValue(), .CLE_ART = 0, .TAILLE = u""_s });
-    station.login();
-    station.openDisplay();
-    QVERIFY(station.gridColumn(0).isEmpty());
-
-    for (StationButton *button :
-         { station.window->cxButton3, station.window->cxButton7, station.window->cxButton2 })
-        QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(station.announcements().isEmpty());
-    QVERIFY(station.labels().isEmpty());
-    QVERIFY(station.field(zero, u"VALIDE"_s).isNull());
-    QCOMPARE(station.window->FAfficher_Numero()->numberText(), u"0"_s);
-}
-
 void TestValidatedPanel::reprint_data()
 {
     QTest::addColumn<DbValue>("size");
     QTest::newRow("size L") << DbValue(u"L"_s);
-    QTest::newRow("NULL size: the label finds its line") << DbValue();
 }
 
 void TestValidatedPanel::reprint()
@@ -242,50 +219,6 @@ void TestValidatedPanel::reprint()
     QVERIFY2(station.labels().at(0).contains(u"7"_s), qPrintable(station.labels().at(0).join(u'|')));
     QVERIFY(station.labels().at(0).contains(u"Chawarma"_s));
     QVERIFY(station.announcements().isEmpty());
-}
-
-void TestValidatedPanel::withdrawalOfAnArticleInTwoSizes()
-{
-    StationFixture station;
-    station.recordErrors(m_errors);
-    const TimeOfDay validatedAt = TimeOfDay::fromHms(10, 30, 0, 77);
-    const auto line = [&](int number, int key, const QString &size, QDate date = today) {
-        return station.db.insertLine({ .NUM_VENTE = number,
-                                       .DATE_VENTE = date,
-                                       .VALIDE = u"True"_s,
-                                       .CLE_ART = key,
-                                       .TIME_ORDER = validatedAt,
-                                       .TAILLE = size });
-    };
-    const qint64 medium = line(17, 100, u"M"_s);
-    const qint64 large = line(17, 100, u"L"_s);
-    const qint64 otherArticle = line(17, 200, u"M"_s);
-    const qint64 otherOrder = line(18, 100, u"M"_s);
-    const qint64 lastWeek = line(17, 100, u"M"_s, today.addDays(-7));
-    station.login();
-    station.window->Timer2->stop(); // the command rebuilds the board itself
-    QCOMPARE(station.tilesNumbered(17), 0);
-
-    const QStringList keys = station.gridColumn(TVente_au_comptoir_zedivad::cxGrid2DBTableView1NUM_VENTE);
-    QCOMPARE(keys.size(), 4);
-    for (int row = 0; row < 4; ++row) {
-        station.window->dListe_Commande->setCurrentRow(row);
-        if (station.window->Liste_Commande.asInteger(u"NUM_VENTE"_s) == 17
-            && station.window->Liste_Commande.asInteger(u"CLE_ART"_s) == 100)
-            break;
-    }
-    QTest::mouseClick(station.window->cxButton2, Qt::LeftButton);
-
-    QCOMPARE(station.valide(medium), u"False"_s);
-    QCOMPARE(station.valide(large), u"False"_s);
-    QCOMPARE(station.timeOrder(medium).toTime(), validatedAt);
-    QCOMPARE(station.valide(otherArticle), u"True"_s);
-    QCOMPARE(station.valide(otherOrder), u"True"_s);
-    QCOMPARE(station.valide(lastWeek), u"True"_s);
-    // both sizes are tiles again at once; the list no longer has them
-    QCOMPARE(station.tilesNumbered(17), 2);
-    QCOMPARE(station.gridColumn(0).size(), 2);
-    QCOMPARE(station.currentGridRow(), 0);
 }
 
 void TestValidatedPanel::history_data()

@@ -1,6 +1,7 @@
 // A touch on a tile, from the board to the customer display, the label and the
 // voice, against a real database with a recording sound sink and a recording
-// printer.
+// printer. What a validation stores, prints and calls for lines of every kind
+// is the station's work (tests/station).
 
 #include "StationFixture.h"
 #include "app/ErrorBox.h"
@@ -22,14 +23,10 @@ private slots:
 
     void touch_data();
     void touch();
-    void identicalLinesGoTogether();
-    void nullSizeIsValidated();
     void updateErrorShowsOneErrorAndTheRefreshGoesOn();
     void newLineIsTheTopAndCurrentRow();
     void noPendingLineDoesNothing();
     void noSoundDeviceValidatesAndSaysSo();
-    void unusualOrderNumbers_data();
-    void unusualOrderNumbers();
     void touchOutlivesRebuilds_data();
     void touchOutlivesRebuilds();
 
@@ -130,59 +127,6 @@ void TestValidation::touch()
     QCOMPARE(station.window->cxDBTextEdit1->text(), u"Tacos poulet"_s);
     // the tile leaves the board at the next refresh
     QTRY_COMPARE(station.tilesNumbered(42), 0);
-}
-
-void TestValidation::identicalLinesGoTogether()
-{
-    StationFixture station;
-    station.recordErrors(m_errors);
-    const auto line = [&](QDate date, const QString &size) {
-        return station.db.insertLine({ .NUM_VENTE = 50, .DATE_VENTE = date, .CLE_ART = 100, .TAILLE = size });
-    };
-    const qint64 first = line(today, u"M"_s);
-    const qint64 second = line(today, u"M"_s);
-    const qint64 otherSize = line(today, u"L"_s);
-    // order numbers start again every day: last week's 50 is another order
-    const qint64 lastWeek = line(today.addDays(-7), u"M"_s);
-    station.login();
-    station.openDisplay();
-    QCOMPARE(station.tilesNumbered(50), 3);
-
-    QVERIFY(station.touch(50, u"M"_s));
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-    QCOMPARE(station.valide(first), u"True"_s);
-    QCOMPARE(station.valide(second), u"True"_s);
-    QCOMPARE(station.timeOrder(first), station.timeOrder(second));
-    QCOMPARE(station.valide(otherSize), u"False"_s);
-    QCOMPARE(station.valide(lastWeek), u"False"_s);
-    QVERIFY(station.timeOrder(lastWeek).isNull());
-    // one announcement for the touch, both lines in the list, one tile left
-    QCOMPARE(station.announcements().size(), 1);
-    QCOMPARE(station.gridColumn(0), (QStringList { u"50"_s, u"50"_s }));
-    QTRY_COMPARE(station.tilesNumbered(50), 1);
-}
-
-void TestValidation::nullSizeIsValidated()
-{
-    StationFixture station;
-    station.recordErrors(m_errors);
-    const qint64 nullSize
-        = station.db.insertLine({ .NUM_VENTE = 60, .ARTICLE = u"Café"_s, .TAILLE = DbValue() });
-    const qint64 emptySize
-        = station.db.insertLine({ .NUM_VENTE = 60, .ARTICLE = u"Café"_s, .TAILLE = u""_s });
-    station.login();
-    station.openDisplay();
-    station.window->cxCheckBox12->setChecked(true);
-
-    QVERIFY(station.touch(60, u""_s, true));
-    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-    QCOMPARE(station.valide(nullSize), u"True"_s);
-    QCOMPARE(station.valide(emptySize), u"False"_s);
-    // the label finds its line
-    QCOMPARE(station.labels().size(), 1);
-    QVERIFY(station.labels().at(0).contains(u"60"_s));
-    QVERIFY(station.labels().at(0).contains(u"Café"_s));
-    QCOMPARE(station.announcements(), QList<QStringList> { clips(60) });
 }
 
 void TestValidation::updateErrorShowsOneErrorAndTheRefreshGoesOn()
@@ -373,42 +317,6 @@ void TestValidation::noSoundDeviceValidatesAndSaysSo()
              u"Sans son : les numéros ne sont pas annoncés"_s);
     QVERIFY(
         !station.window->dxStatusBar1->panel(TVente_au_comptoir_zedivad::soundPanel)->toolTip().isEmpty());
-}
-
-void TestValidation::unusualOrderNumbers_data()
-{
-    QTest::addColumn<int>("number");
-    QTest::addColumn<QStringList>("called"); // empty: no sound, one error box
-
-    QTest::newRow("above 999: digit by digit")
-        << 1234 << QStringList { u"TALABIA"_s, u"FA1"_s, u"FA2"_s, u"FA3"_s, u"FA4"_s };
-    QTest::newRow("negative: stored and shown, not called") << -3 << QStringList();
-}
-
-void TestValidation::unusualOrderNumbers()
-{
-    // The validation is stored before anything is called: a number that
-    // cannot be called costs one error box, never the validation.
-    QFETCH(int, number);
-    QFETCH(QStringList, called);
-    StationFixture station;
-    station.recordErrors(m_errors);
-    const qint64 line = station.db.insertLine({ .NUM_VENTE = number });
-    station.login();
-    station.openDisplay();
-    station.window->Timer2->stop();
-    QVERIFY(station.touch(number));
-    QCOMPARE(station.valide(line), u"True"_s);
-    QCOMPARE(station.window->FAfficher_Numero()->numberText(), QString::number(number));
-    if (called.isEmpty()) {
-        QVERIFY(station.announcements().isEmpty());
-        QVERIFY2(m_errors.size() == 1 && m_errors.constFirst().contains(QString::number(number)),
-                 qPrintable(m_errors.join(u'\n')));
-    } else {
-        QCOMPARE(station.announcements(), QList<QStringList> { called });
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-    }
-    QVERIFY(station.window->Timer2->isActive());
 }
 
 #include "tst_validation.moc"

@@ -1,4 +1,4 @@
-#include "forms/PendingTileModel.h"
+#include "station/PendingTileModel.h"
 
 #include <QColor>
 
