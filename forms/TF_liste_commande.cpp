@@ -67,10 +67,11 @@ const QString TF_liste_commande::Liste_CommandeSql = QStringLiteral(
     "where (VALIDE='True') And ( DATE_VENTE >= :DATE_VENTE and DATE_VENTE < Cast(:DATE_VENTE as date) + 1)");
 
 TF_liste_commande::TF_liste_commande(DbConnection &UniConnection1, OrderWithdrawal withdrawOrder,
-                                     QWidget *parent)
+                                     std::function<void()> categor, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Liste_Commande(UniConnection1, Liste_CommandeSql)
     , m_withdrawOrder(std::move(withdrawOrder))
+    , m_categor(std::move(categor))
 {
     setObjectName(QStringLiteral("F_liste_commande"));
     setWindowTitle(windowCaption());
@@ -325,6 +326,8 @@ void TF_liste_commande::cxButton2Click()
         m_withdrawOrder(Liste_Commande.field(QStringLiteral("NUM_VENTE")), cxDateEdit2->date());
     }
     dListe_Commande->open();
+    if (m_categor)
+        m_categor();
 }
 
 void TF_liste_commande::cxButton1Click()

@@ -26,13 +26,15 @@ class TF_liste_commande : public QDialog
 
 public:
     /// The order withdrawal: every line of an order number on a date becomes
-    /// pending again (Station::withdrawOrder, which rebuilds the board too).
+    /// pending again (Station::withdrawOrder).
     using OrderWithdrawal = std::function<void(const DbValue &number, const QDate &date)>;
 
     /// Runs its query on the station's connection; withdrawOrder withdraws an
-    /// order (it may be empty: nothing is withdrawn). The query stays closed
+    /// order (it may be empty: nothing is withdrawn), categor rebuilds the
+    /// main window's board after it (it may be empty). The query stays closed
     /// until the dialog is shown.
-    TF_liste_commande(DbConnection &UniConnection1, OrderWithdrawal withdrawOrder, QWidget *parent = nullptr);
+    TF_liste_commande(DbConnection &UniConnection1, OrderWithdrawal withdrawOrder,
+                      std::function<void()> categor, QWidget *parent = nullptr);
     ~TF_liste_commande() override;
 
     static QString windowCaption() { return StationTexts::ordersCaption(); }
@@ -50,8 +52,8 @@ public:
     void cxDateEdit2PropertiesChange() { reloadDialogDate(); }
     void cxDateEdit2PropertiesEditValueChanged() { reloadDialogDate(); }
     void cxDateEdit2PropertiesCloseUp() { reloadDialogDate(); }
-    /// Order withdrawal of the current row's order on the dialog date (with a
-    /// rebuild of the main window's board), then a re-read of the list. With
+    /// Order withdrawal of the current row's order on the dialog date, then a
+    /// re-read of the list, then a rebuild of the main window's board. With
     /// an empty list it does nothing.
     void cxButton2Click();
     /// "Retour": closes the dialog.
@@ -99,6 +101,7 @@ private:
     void placeFooterCount();
 
     OrderWithdrawal m_withdrawOrder;
+    std::function<void()> m_categor;
     DateReloadGuard m_dateReload;
     QWidget *m_footer = nullptr;
     QLabel *m_footerCount = nullptr;

@@ -83,10 +83,11 @@ private:
 } // namespace
 
 TPassw::TPassw(Station &station, TLocalizer *localizer, Host host, QWidget *parent)
-    : TPassw(
-        [&station] { return station.loginNames(); },
-        [&station](const QString &name, const QString &password) { return station.logIn(name, password); },
-        localizer, std::move(host), parent)
+    : TPassw([&station] { return station.loginNames(); },
+             [&station](const QString &name, const QString &password) {
+                 return station.checkLogin(name, password);
+             },
+             localizer, std::move(host), parent)
 {
 }
 
@@ -95,19 +96,18 @@ TPassw::TPassw(DbConnection &connection, TLocalizer *localizer, Host host, QWidg
 {
     m_ownLogin = std::make_unique<UserLogin>(connection);
     m_names = [this] { return m_ownLogin->names(); };
-    m_logIn = [this](const QString &name, const QString &password) {
-        LoginOutcome outcome;
-        outcome.user = m_ownLogin->attempt(name, password);
-        return outcome;
+    m_checkLogin = [this](const QString &name, const QString &password) {
+        return m_ownLogin->attempt(name, password);
     };
 }
 
-TPassw::TPassw(std::function<QStringList()> names,
-               std::function<LoginOutcome(const QString &name, const QString &password)> logIn,
-               TLocalizer *localizer, Host host, QWidget *parent)
+TPassw::TPassw(
+    std::function<QStringList()> names,
+    std::function<std::optional<LoggedUser>(const QString &name, const QString &password)> checkLogin,
+    TLocalizer *localizer, Host host, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_names(std::move(names))
-    , m_logIn(std::move(logIn))
+    , m_checkLogin(std::move(checkLogin))
     , m_host(std::move(host))
 {
     setObjectName(QStringLiteral("Passw"));
@@ -134,7 +134,7 @@ TPassw *TPassw::create(TVente_au_comptoir_zedivad &main)
 {
     Host host;
     host.stopStartupTimer = [&main] { main.Timer1->stop(); };
-    host.loggedIn = [&main](const LoginOutcome &outcome) { main.loginSucceeded(outcome); };
+    host.loggedIn = [&main](const LoggedUser &user) { main.loginSucceeded(user); };
     host.presentMessage = main.loginMessagePresenter();
     host.quit = main.loginQuitFunction();
     return new TPassw(main.station(), &main.LAnge, std::move(host), &main);
@@ -458,13 +458,14 @@ void TPassw::cButton1Click()
     ErrorBox::guard(
         [this] {
             // the name as shown, the password as typed
-            const LoginOutcome outcome = m_logIn(cxTextEdit1->currentText(), cxTextEdit2->text());
-            if (!outcome.succeeded()) {
+            const std::optional<LoggedUser> user
+                = m_checkLogin(cxTextEdit1->currentText(), cxTextEdit2->text());
+            if (!user) {
                 failedAttempt();
                 return;
             }
             if (m_host.loggedIn)
-                m_host.loggedIn(outcome);
+                m_host.loggedIn(*user);
             done(QDialog::Accepted);
         },
         this);

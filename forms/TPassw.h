@@ -40,7 +40,7 @@ public:
         std::function<void()> stopStartupTimer;
         /// After the login found the user: what the window that opened the
         /// dialog shows of it.
-        std::function<void(const LoginOutcome &outcome)> loggedIn;
+        std::function<void(const LoggedUser &user)> loggedIn;
         /// Boxes the dialog shows (tests record them); none: modal message boxes.
         MessagePresenter presentMessage;
         /// How the program ends after the third failure (tests record it);
@@ -111,13 +111,13 @@ private:
     void present(QMessageBox::Icon icon, const QString &caption, const QString &text, bool stayOnTop) const;
 
     TPassw(std::function<QStringList()> names,
-           std::function<LoginOutcome(const QString &name, const QString &password)> logIn,
+           std::function<std::optional<LoggedUser>(const QString &name, const QString &password)> checkLogin,
            TLocalizer *localizer, Host host, QWidget *parent);
 
     // The dialog's own login when it was given a connection alone.
     std::unique_ptr<UserLogin> m_ownLogin;
     std::function<QStringList()> m_names;
-    std::function<LoginOutcome(const QString &name, const QString &password)> m_logIn;
+    std::function<std::optional<LoggedUser>(const QString &name, const QString &password)> m_checkLogin;
     Host m_host;
     int m_failedAttempts = 0;
 };

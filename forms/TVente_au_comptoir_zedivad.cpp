@@ -224,15 +224,17 @@ void TVente_au_comptoir_zedivad::setLoginHooks(TPassw::MessagePresenter presente
     m_loginQuit = std::move(quit);
 }
 
-void TVente_au_comptoir_zedivad::loginSucceeded(const LoginOutcome &outcome)
+void TVente_au_comptoir_zedivad::loginSucceeded(const LoggedUser &user)
 {
-    Label1->setText(outcome.user->workstation);
-    Label12->setText(outcome.user->key);
-    if (outcome.printOption)
+    // Step by step: a database error stops it there, and what was done stays done.
+    Label1->setText(user.workstation);
+    Label12->setText(user.key);
+    if (m_station->readPrintOption(user.key))
         cxCheckBox12->setChecked(true);
-    dxStatusBar1->setPanelText(3, outcome.user->workstation);
-    dxStatusBar1->setPanelText(1, outcome.user->name);
-    cxDateEdit2->setDate(outcome.workingDate);
+    m_station->readAtLogin();
+    dxStatusBar1->setPanelText(3, user.workstation);
+    dxStatusBar1->setPanelText(1, user.name);
+    cxDateEdit2->setDate(QDate::currentDate());
     Timer2->start();
 }
 
@@ -350,7 +352,8 @@ void TVente_au_comptoir_zedivad::cxButton5Click()
 {
     TF_liste_commande dialog(
         UniConnection1,
-        [this](const DbValue &number, const QDate &date) { m_station->withdrawOrder(number, date); }, this);
+        [this](const DbValue &number, const QDate &date) { m_station->withdrawOrder(number, date); },
+        [this] { categor(); }, this);
     dialog.setDatabaseReachable(databaseReachable());
     connect(this, &TVente_au_comptoir_zedivad::databaseReachableChanged, &dialog,
             &TF_liste_commande::setDatabaseReachable);

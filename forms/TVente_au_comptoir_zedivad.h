@@ -170,10 +170,13 @@ public:
     void setLoginHooks(TPassw::MessagePresenter presenter, std::function<void()> quit = {});
     const TPassw::MessagePresenter &loginMessagePresenter() const { return m_loginMessages; }
     const std::function<void()> &loginQuitFunction() const { return m_loginQuit; }
-    /// What a successful login shows: current workstation and user key (Label1,
-    /// Label12), the print option, status panels 3 and 1, the working date
-    /// (which reads the lists), then the board refresh on.
-    void loginSucceeded(const LoginOutcome &outcome);
+    /// What a successful login does, step by step: current workstation and
+    /// user key (Label1, Label12), the print option read into its box, the
+    /// board and today's validated lines read, status panels 3 and 1, today as
+    /// the working date (which reads the lists again), then the board refresh
+    /// on. A database error stops it at the failing step and reaches the
+    /// caller; the steps before it stay done.
+    void loginSucceeded(const LoggedUser &user);
     /// The status bar panel, after the eight of the window's design, that says
     /// the numbers are not called out: no sound device opened.
     static constexpr int soundPanel = 8;

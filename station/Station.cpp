@@ -96,21 +96,35 @@ QStringList Station::loginNames()
     return m_login->names();
 }
 
-LoginOutcome Station::logIn(const QString &name, const QString &password)
+std::optional<LoggedUser> Station::checkLogin(const QString &name, const QString &password)
 {
-    LoginOutcome outcome;
-    outcome.user = m_login->attempt(name, password);
-    if (!outcome.user)
-        return outcome;
+    return m_login->attempt(name, password);
+}
+
+bool Station::readPrintOption(const QString &userKey)
+{
     m_data.OPTION_LOCALS_UTILISATEUR.open();
-    outcome.printOption = OptionStore(m_data.OPTION_LOCALS_UTILISATEUR)
-                              .ReadStringc(outcome.user->key, OptionStore::printOption())
+    return OptionStore(m_data.OPTION_LOCALS_UTILISATEUR).ReadStringc(userKey, OptionStore::printOption())
         == u"True";
+}
+
+void Station::readAtLogin()
+{
     // The working date is not taken yet at the first login: the board comes out empty.
     categor();
     m_data.Liste_Commande.close();
     m_data.Liste_Commande.setParam(0, DbValue(QDate::currentDate()));
     m_data.Liste_Commande.open();
+}
+
+LoginOutcome Station::logIn(const QString &name, const QString &password)
+{
+    LoginOutcome outcome;
+    outcome.user = checkLogin(name, password);
+    if (!outcome.user)
+        return outcome;
+    outcome.printOption = readPrintOption(outcome.user->key);
+    readAtLogin();
     outcome.workingDate = QDate::currentDate();
     return outcome;
 }
@@ -275,7 +289,6 @@ void Station::withdrawOrder(const DbValue &number, const QDate &date)
     m_orderWithdrawal.setParam(0, number);
     m_orderWithdrawal.setParam(1, date);
     m_orderWithdrawal.execute();
-    categor();
 }
 
 void Station::appel(int number)

@@ -73,11 +73,20 @@ public:
 
     /// The users the login offers.
     QStringList loginNames();
-    /// Logs in: on success the print option is read for the user, the board
-    /// is rebuilt for the working date held so far, and today's validated
-    /// lines are read; the outcome names today as the working date to take.
-    /// A wrong name or password gives an outcome without a user and changes
-    /// nothing. Throws for a failure of the database.
+    /// The login's check: the user a name and a password name, or none after
+    /// a wrong name or password (nothing changes then). Throws for a failure
+    /// of the database.
+    std::optional<LoggedUser> checkLogin(const QString &name, const QString &password);
+    /// The login's steps once the user is known, in this order, each done
+    /// for good before the next: the print option stored for the user
+    /// (readPrintOption, which opens the option query), then the board for the
+    /// working date held so far and today's validated lines (readAtLogin).
+    /// Each throws for a failure of the database.
+    bool readPrintOption(const QString &userKey);
+    void readAtLogin();
+    /// The whole login at once (checkLogin, readPrintOption, readAtLogin), for
+    /// a caller with no window to fill between the steps; the outcome names
+    /// today as the working date to take.
     LoginOutcome logIn(const QString &name, const QString &password);
     /// Stores the print option for the user key (decimal text). Throws when
     /// the store fails.
@@ -133,7 +142,8 @@ public:
     /// afresh. False when there is no current line.
     bool withdrawLine();
     /// Every line of order number on date becomes pending again, whatever its
-    /// article and size (its validation time is kept); the board is rebuilt.
+    /// article and size (its validation time is kept). The board is the
+    /// caller's to rebuild (categor), once it has re-read its own list.
     void withdrawOrder(const DbValue &number, const QDate &date);
 
     /// Announces number by voice (and on the web pages); returns when the last clip has played.

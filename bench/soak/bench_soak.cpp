@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
             window->createCustomerDisplay();
             window->show();
             window->loginSucceeded(
-                window->station().logIn(QStringLiteral("Cuisine"), QStringLiteral("1234")));
+                *window->station().checkLogin(QStringLiteral("Cuisine"), QStringLiteral("1234")));
             // the ticks are driven here, one after another, not by the 50 ms timer
             window->Timer2->stop();
             window->cxButton4Click();

@@ -145,8 +145,8 @@ void tst_Login::login()
     int timerStops = 0;
     TPassw::Host host;
     host.stopStartupTimer = [&] { ++timerStops; };
-    host.loggedIn = [&](const LoginOutcome &outcome) {
-        logins.append(outcome.user->key + u'|' + outcome.user->name + u'|' + outcome.user->workstation);
+    host.loggedIn = [&](const LoggedUser &user) {
+        logins.append(user.key + u'|' + user.name + u'|' + user.workstation);
     };
     QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording(host));
     recordErrors(*dialog);
@@ -253,7 +253,7 @@ void tst_Login::unencodablePasswordIsNeverShown()
     connection.open(m_db->settings()); // windows-1256: Arabic and French letters only
     bool loggedIn = false;
     TPassw::Host host;
-    host.loggedIn = [&](const LoginOutcome &) { loggedIn = true; };
+    host.loggedIn = [&](const LoggedUser &) { loggedIn = true; };
     QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording(host));
     recordErrors(*dialog);
     dialog->show();
@@ -333,8 +333,8 @@ void tst_Login::typedLogin()
     connection.open(m_db->settings());
     QStringList logins;
     TPassw::Host host;
-    host.loggedIn = [&](const LoginOutcome &outcome) {
-        logins.append(outcome.user->key + u'|' + outcome.user->name + u'|' + outcome.user->workstation);
+    host.loggedIn = [&](const LoggedUser &user) {
+        logins.append(user.key + u'|' + user.name + u'|' + user.workstation);
     };
     QPointer<TPassw> dialog = new TPassw(connection, nullptr, recording(host));
     recordErrors(*dialog);

@@ -59,6 +59,7 @@ private Q_SLOTS:
 
     void successWritesIntoTheMainWindow_data();
     void successWritesIntoTheMainWindow();
+    void databaseErrorStopsTheLoginWhereItFails();
     void quittingLeavesNoUser();
     void startupShowsTheDialogModallyOverTheWindow();
     void creationShowsTheSplashAndRestoresTheLanguage_data();
@@ -146,6 +147,36 @@ void tst_MainLogin::successWritesIntoTheMainWindow()
     stored.open();
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.asText(u"PARAM"_s), ticked ? u"False"_s : u"True"_s);
+}
+
+void tst_MainLogin::databaseErrorStopsTheLoginWhereItFails()
+{
+    // The option table cannot be read: the error is shown, the dialog stays
+    // open, and the steps before it (the workstation and the user key) stay done.
+    TestDatabase db(TestDatabase::schema() + TestDatabase::users());
+    db.run(u"DROP TABLE OPTION_LOCALS_UTILISATEUR"_s);
+    TestWorkingDirectory work(db);
+    TVente_au_comptoir_zedivad window;
+    recordBoxes(window);
+    window.UniConnection1.open(db.settings());
+    const QString userPanel = window.dxStatusBar1->panelText(1);
+
+    QPointer<TPassw> dialog = TPassw::create(window);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->cxTextEdit1->setEditText(u"Cuisine"_s);
+    dialog->cxTextEdit2->setText(u"1234"_s);
+    dialog->cButton1->click();
+
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors.first().contains(u"OPTION_LOCALS_UTILISATEUR"_s), qPrintable(m_errors.first()));
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(window.Label1->text(), u"Cuisine 1"_s);
+    QCOMPARE(window.Label12->text(), u"2"_s);
+    QCOMPARE(window.dxStatusBar1->panelText(1), userPanel);
+    QVERIFY(!window.cxDateEdit2->date().isValid());
+    QVERIFY(!window.Timer2->isActive());
+    delete dialog;
 }
 
 void tst_MainLogin::quittingLeavesNoUser()

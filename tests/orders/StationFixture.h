@@ -60,11 +60,11 @@ struct StationFixture
     /// then the board refresh on.
     void login()
     {
-        const LoginOutcome outcome
-            = window->station().logIn(QStringLiteral("Cuisine"), QStringLiteral("1234"));
-        if (!outcome.succeeded())
+        const std::optional<LoggedUser> user
+            = window->station().checkLogin(QStringLiteral("Cuisine"), QStringLiteral("1234"));
+        if (!user)
             qFatal("the fixture's cook cannot log in");
-        window->loginSucceeded(outcome);
+        window->loginSucceeded(*user);
     }
 
     /// The errors the window and its dialogs show go to errors instead of boxes.

@@ -77,18 +77,17 @@ QString valideOf(DbConnection &connection, qint64 key)
 }
 
 /// A shown dialog on the connection of a station of its own, the errors it
-/// showed, and how often it withdrew an order through the station (which
-/// rebuilds the board).
+/// showed, and how often it asked for the main window's board to be rebuilt
+/// after a withdrawal.
 struct OpenDialog
 {
     OpenDialog(const TestDatabase &db, QStringList &errors)
     {
         connection.open(db.settings());
-        dialog = std::make_unique<TF_liste_commande>(connection,
-                                                     [this](const DbValue &number, const QDate &date) {
-                                                         station.withdrawOrder(number, date);
-                                                         ++boardRebuilds;
-                                                     });
+        dialog = std::make_unique<TF_liste_commande>(
+            connection,
+            [this](const DbValue &number, const QDate &date) { station.withdrawOrder(number, date); },
+            [this] { ++boardRebuilds; });
         ErrorBox::setPresenter(*dialog, [&errors](const QString &message) { errors << message; });
         tester = std::make_unique<QAbstractItemModelTester>(
             dialog->dListe_Commande->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);

@@ -128,7 +128,7 @@ void TestDesktopWindows::customerDisplayHasNoTitleAndTheIcon()
 void TestDesktopWindows::dialogCaptionStandsAlone()
 {
     DbConnection connection; // never opened: only the window is looked at
-    TF_liste_commande dialog(connection, {});
+    TF_liste_commande dialog(connection, {}, {});
     ErrorBox::setPresenter(dialog, [](const QString &) {});
     dialog.show();
     QTRY_VERIFY(exposed(dialog));

@@ -384,13 +384,14 @@ void TestStationWork::orderWithdrawal()
     QCOMPARE(work.tilesNumbered(17), 0);
 
     work.station->withdrawOrder(17, today);
+    work.station->categor();
     for (qint64 key : order) {
         QCOMPARE(work.valide(key), u"False"_s);
         QCOMPARE(work.timeOrder(key).toTime(), validatedAt);
     }
     QCOMPARE(work.valide(lastWeek), u"True"_s);
     QCOMPARE(work.valide(otherOrder), u"True"_s);
-    // the board has the whole order again at once
+    // the rebuilt board has the whole order again
     QCOMPARE(work.tilesNumbered(17), 3);
 }
 
