@@ -95,9 +95,12 @@ enum class Reading {
     EveryPoll, ///< every line at every poll
 };
 
-void station(const ConnectionSettings &settings, Reading reading, Commits &commits, std::atomic<bool> &stop,
-             std::atomic<qint64> &pollCount, StationResult &result)
+void station(const ConnectionSettings &settings, Reading reading, std::chrono::milliseconds switchedOn,
+             Commits &commits, std::atomic<bool> &stop, std::atomic<qint64> &pollCount, StationResult &result)
 {
+    // Stations are switched on one after another, not in the same millisecond:
+    // their ticks, and their full reads once a second, do not all fall together.
+    std::this_thread::sleep_for(switchedOn);
     DataModule module;
     module.UniConnection1.open(settings);
     PendingLinesReader reader(module.Liste_article);
@@ -257,10 +260,11 @@ int main(int argc, char *argv[])
             std::vector<StationResult> results(static_cast<size_t>(count));
             std::vector<std::thread> threads;
             for (int i = 0; i < count; ++i)
-                threads.emplace_back(station, std::cref(settings), reading, std::ref(commits), std::ref(stop),
-                                     std::ref(pollCount), std::ref(results[size_t(i)]));
-            // the stations attach and take their first look before the rush starts
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+                threads.emplace_back(station, std::cref(settings), reading,
+                                     std::chrono::milliseconds(1000 * i / count), std::ref(commits),
+                                     std::ref(stop), std::ref(pollCount), std::ref(results[size_t(i)]));
+            // the stations are switched on, attach and take their first look before the rush starts
+            std::this_thread::sleep_for(std::chrono::seconds(2));
             const double loadBefore = loadAverage();
             const qint64 transactionsBefore = nextTransaction(transactions);
             const qint64 pollsBefore = pollCount.load();
