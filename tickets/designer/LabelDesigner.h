@@ -73,6 +73,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Millimetres per layout unit (a pixel at 96 dpi), as the panel shows lengths.
+    static constexpr double mmPerPixel = 25.4 / 96;
+
     void fitPage();
     void buildWindow();
     QWidget *buildProperties();
