@@ -24,9 +24,8 @@ public:
     /// The tick's read: the pending lines of date when they may have changed
     /// since the last read, nothing when they have not (the query then still
     /// holds the last lines read).
+    /// A closed query (a failed read, a lost connection) is read in full.
     std::optional<QList<PendingTile>> readIfChanged(const QDate &date);
-    /// The next tick reads in full (a new attachment: the query was closed).
-    void forget() { m_watch.forget(); }
 
 private:
     DbQuery &m_query;
