@@ -2,6 +2,7 @@
 // attempts and the end of the program on the third. Which name and password
 // log in is the station's rule (tests/station).
 
+#include "LoginUsers.h"
 #include "TestDatabase.h"
 #include "app/ErrorBox.h"
 #include "app/StationLanguage.h"
@@ -18,28 +19,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace LoginUsers;
 
 namespace {
-
-QString user(int key, const QString &name, const QString &password, const QString &bloque,
-             const QString &poste)
-{
-    auto text = [](const QString &value) { return value == u"<null>" ? u"NULL"_s : u"'"_s + value + u"'"_s; };
-    return u"INSERT INTO UTILISA (CLE_USER, NAME, PASS, BLOQUE, POSTE) VALUES (%1, %2, %3, %4, %5);\n"_s
-        .arg(key)
-        .arg(text(name), text(password), text(bloque), text(poste));
-}
-
-/// Users beside the demo ones (admin/admin, Cuisine/1234, طباخ/1111, blocked Ancien/0000).
-QString moreUsers()
-{
-    return user(5, u"Sans"_s, u"5555"_s, u"<null>"_s, u"Cuisine 1"_s)
-        + user(6, u"Blanc"_s, u" 12"_s, u"False"_s, u"Four"_s)
-        + user(7, u"Fin"_s, u"12 "_s, u"False"_s, u"Four"_s)
-        + user(8, u"Vrai"_s, u"7777"_s, u"false"_s, u"Four"_s)
-        + user(10, u"SansMot"_s, u"<null>"_s, u"False"_s, u"Four"_s)
-        + user(11, u"Nomade"_s, u"1010"_s, u"False"_s, u"<null>"_s);
-}
 
 struct Attempt
 {

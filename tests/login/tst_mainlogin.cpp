@@ -1,6 +1,7 @@
 // The login, the language and the print option as they act on the main
 // window, against a real database.
 
+#include "LoginUsers.h"
 #include "TestDatabase.h"
 #include "TestWorkingDirectory.h"
 #include "app/ErrorBox.h"
@@ -27,19 +28,13 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+using namespace LoginUsers;
 
 namespace {
 
 const QColor yellow(255, 255, 0);
 const QColor lightGreen(128, 255, 0);
 const QColor red(255, 0, 0);
-
-QString printRow(int user, const QString &param)
-{
-    return u"INSERT INTO OPTION_LOCALS_UTILISATEUR (CLE_USER, OPTI, PARAM) VALUES (%1, '%2', '%3');\n"_s
-        .arg(user)
-        .arg(OptionStore::printOption(), param);
-}
 
 QByteArray readBytes(const QString &path)
 {

@@ -2,6 +2,7 @@
 // and password log in, what a successful login gives and reads, and that a
 // failed one changes nothing.
 
+#include "LoginUsers.h"
 #include "TestDatabase.h"
 #include "TestWorkingDirectory.h"
 #include "data/DbQuery.h"
@@ -14,37 +15,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString user(int key, const QString &name, const QString &password, const QString &bloque,
-             const QString &poste)
-{
-    auto text = [](const QString &value) { return value == u"<null>" ? u"NULL"_s : u"'"_s + value + u"'"_s; };
-    return u"INSERT INTO UTILISA (CLE_USER, NAME, PASS, BLOQUE, POSTE) VALUES (%1, %2, %3, %4, %5);\n"_s
-        .arg(key)
-        .arg(text(name), text(password), text(bloque), text(poste));
-}
-
-/// Users beside the demo ones (admin/admin, Cuisine/1234, طباخ/1111, blocked Ancien/0000).
-QString moreUsers()
-{
-    return user(5, u"Sans"_s, u"5555"_s, u"<null>"_s, u"Cuisine 1"_s)
-        + user(6, u"Blanc"_s, u" 12"_s, u"False"_s, u"Four"_s)
-        + user(7, u"Fin"_s, u"12 "_s, u"False"_s, u"Four"_s)
-        + user(8, u"Vrai"_s, u"7777"_s, u"false"_s, u"Four"_s)
-        + user(10, u"SansMot"_s, u"<null>"_s, u"False"_s, u"Four"_s)
-        + user(11, u"Nomade"_s, u"1010"_s, u"False"_s, u"<null>"_s);
-}
-
-QString printRow(int user, const QString &param)
-{
-    return u"INSERT INTO OPTION_LOCALS_UTILISATEUR (CLE_USER, OPTI, PARAM) VALUES (%1, '%2', '%3');\n"_s
-        .arg(user)
-        .arg(OptionStore::printOption(), param);
-}
-
-} // namespace
+using namespace LoginUsers;
 
 class TestStationLogin : public QObject
 {
