@@ -183,8 +183,6 @@ public:
     Announcer &announcer() const { return m_station->announcer(); }
     /// The label printing (frxReport1), on the printing system unless a test gives another printer.
     TicketPrinting &ticketPrinting() const { return m_station->ticketPrinting(); }
-    /// The label designer's commands (cxButton8, "Modifier le Ticket").
-    TicketDesigning &ticketDesigning() const { return *m_designing; }
     /// Where the history menu takes today's date from; the system's date
     /// unless replaced (tests).
     void setToday(std::function<QDate()> today);

@@ -29,15 +29,22 @@ int LabelReport::copies() const
     return qBound(1, int(std::lround(m_attributes.number(u"PrintOptions.Copies", 1))), 999);
 }
 
-LabelReport LabelReport::builtIn()
+namespace {
+const QString builtInPath = QStringLiteral(":/tickets/Etiquette_2X4.fr3");
+}
+
+QByteArray LabelReport::builtInFile()
 {
     // The built-in label is carried as a layout file among the program's
     // resources, so that it is the very file a designer would write.
-    static const LabelReport report = [] {
-        QFile file(QStringLiteral(":/tickets/Etiquette_2X4.fr3"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("The built-in label layout is missing from the program's resources");
-        return LabelLayoutFile::fromXml(file.readAll(), file.fileName());
-    }();
+    QFile file(builtInPath);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("The built-in label layout is missing from the program's resources");
+    return file.readAll();
+}
+
+LabelReport LabelReport::builtIn()
+{
+    static const LabelReport report = LabelLayoutFile::fromXml(builtInFile(), builtInPath);
     return report;
 }

@@ -57,6 +57,8 @@ public:
     /// The layout the station holds from start-up until a layout file is
     /// loaded: the 40 x 20 mm label with the order number and the article.
     static LabelReport builtIn();
+    /// The built-in label's layout file, as the program carries it.
+    static QByteArray builtInFile();
 
     bool operator==(const LabelReport &) const = default;
 

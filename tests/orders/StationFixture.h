@@ -16,11 +16,11 @@
 #include "forms/TVente_au_comptoir_zedivad.h"
 #include "forms/TileBoard.h"
 #include "station/PendingTileModel.h"
+#include "tickets/LabelReport.h"
 #include "tickets/RecordingPrintTarget.h"
 #include "tickets/TicketPrinting.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -38,10 +38,7 @@ struct StationFixture
         : db(schema, server.isEmpty() ? TestDatabase::serverFromEnvironment() : server)
         , directory(db)
     {
-        QFile layout(QStringLiteral(":/tickets/Etiquette_2X4.fr3"));
-        if (!layout.open(QIODevice::ReadOnly))
-            qFatal("the built-in label layout is missing");
-        directory.writeFile(QStringLiteral("Etat/Etiquette_2X4.fr3"), layout.readAll());
+        directory.writeFile(QStringLiteral("Etat/Etiquette_2X4.fr3"), LabelReport::builtInFile());
 
         window = std::make_unique<TVente_au_comptoir_zedivad>();
         window->UniConnection1.open(db.settings());

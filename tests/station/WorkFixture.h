@@ -8,10 +8,10 @@
 #include "data/QueryDataSource.h"
 #include "station/PendingTileModel.h"
 #include "station/Station.h"
+#include "tickets/LabelReport.h"
 #include "tickets/RecordingPrintTarget.h"
 #include "tickets/TicketPrinting.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -29,10 +29,7 @@ struct WorkFixture
         : db(schema, server.isEmpty() ? TestDatabase::serverFromEnvironment() : server)
         , directory(db)
     {
-        QFile layout(QStringLiteral(":/tickets/Etiquette_2X4.fr3"));
-        if (!layout.open(QIODevice::ReadOnly))
-            qFatal("the built-in label layout is missing");
-        directory.writeFile(QStringLiteral("Etat/Etiquette_2X4.fr3"), layout.readAll());
+        directory.writeFile(QStringLiteral("Etat/Etiquette_2X4.fr3"), LabelReport::builtInFile());
 
         auto recording = std::make_unique<RecordingSink>();
         sink = recording.get();
